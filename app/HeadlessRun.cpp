@@ -1,0 +1,138 @@
+#include "app/HeadlessRun.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "app/Types.h"
+#include "app/Watch.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+
+namespace app {
+
+using nlohmann::ordered_json;
+
+double HeadlessTime(long long frame, double dt) { return static_cast<double>(frame) * dt; }
+
+namespace {
+
+constexpr double kDefaultRunSeconds = 600.0;
+
+void PrintLine(std::ostream& out, const ordered_json& line) { out << line.dump() << '\n'; }
+
+ordered_json Stamp(const engine::Engine& engine) {
+    ordered_json line;
+    const engine::TimeState& t = const_cast<engine::Engine&>(engine).Clock();
+    line["t"] = t.real;
+    line["frame"] = t.frame;
+    return line;
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    RegisterAllTypes();
+
+    std::vector<WatchPath> watches;
+    for (const std::string& text : options.watch) {
+        WatchPath path;
+        std::string error;
+        if (!WatchPath::Parse(text, path, error)) {
+            err << error << '\n';
+            return kExitBadInput;
+        }
+        watches.push_back(std::move(path));
+    }
+    if (!(options.dt > 0)) {
+        err << "--dt must be a positive number of seconds\n";
+        return kExitBadInput;
+    }
+    if (options.every && !(*options.every > 0)) {
+        err << "--every must be a positive number of seconds\n";
+        return kExitBadInput;
+    }
+
+    engine::EngineOptions eo;
+    eo.contentRoot = options.contentRoot;
+    eo.clock = std::make_unique<engine::ManualClock>(options.dt);
+    eo.settingsPath = options.settings;
+    if (options.seedGiven) eo.seed = options.seed;
+    eo.threadedLoading = false;
+
+    std::unique_ptr<engine::Engine> engine;
+    try {
+        engine = std::make_unique<engine::Engine>(std::move(eo));
+    } catch (const engine::LoadError& e) {
+        err << e.what() << '\n';
+        return kExitLoadFailed;
+    }
+    ConfigureHeadlessPlatform(*engine, options.width, options.height);
+
+    int scene = 0;
+    if (options.scene) {
+        scene = engine->GetProject().SceneNumber(*options.scene);
+        if (scene < 0) {
+            err << "unknown scene \"" << *options.scene << "\": not in the scene list\n";
+            return kExitBadInput;
+        }
+    }
+
+    int logSink = -1;
+    if (options.log) {
+        engine::Log::ForceEnabled(true);
+        engine::Engine* e = engine.get();
+        logSink = engine::Log::AddSink([&out, e](engine::LogLevel level, std::string_view text) {
+            if (level != engine::LogLevel::Diagnostic) return;
+            ordered_json line = Stamp(*e);
+            line["log"] = std::string(text);
+            PrintLine(out, line);
+        });
+    }
+    struct SinkGuard {
+        int id;
+        ~SinkGuard() {
+            if (id >= 0) engine::Log::RemoveSink(id);
+            engine::Log::ForceEnabled(false);
+        }
+    } guard{logSink};
+
+    try {
+        engine->StartScene(scene);
+    } catch (const engine::LoadError& e) {
+        err << e.what() << '\n';
+        return kExitLoadFailed;
+    }
+
+    const long long lastFrame = options.frames ? *options.frames
+                                               : static_cast<long long>(std::llround(
+                                                     (options.seconds ? *options.seconds : kDefaultRunSeconds) / options.dt));
+    auto sample = [&] {
+        if (watches.empty()) return;
+        ordered_json line = Stamp(*engine);
+        line["values"] = SampleAll(*engine, watches);
+        PrintLine(out, line);
+    };
+    for (long long frame = 1; frame <= lastFrame; ++frame) {
+        engine->Frame();
+        if (auto error = engine->TakeLoadError()) {
+            // The error line went to the error log (stderr) already.
+            return kExitLoadFailed;
+        }
+        if (RunFinished(*engine)) {
+            sample();
+            break;
+        }
+        const bool last = frame == lastFrame;
+        bool crossed = false;
+        if (options.every) {
+            const double before = HeadlessTime(frame - 1, options.dt) / *options.every;
+            const double now = HeadlessTime(frame, options.dt) / *options.every;
+            crossed = std::floor(now + 1e-9) > std::floor(before + 1e-9);
+        }
+        if (last || (options.every && (frame == 1 || crossed))) sample();
+    }
+    out.flush();
+    return kExitOk;
+}
+
+}  // namespace app

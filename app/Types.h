@@ -1,0 +1,20 @@
+#pragma once
+// Wiring of the executable: every module's component classes, and the platform services a
+// run needs.
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Registers every component class of the engine, the kit and the game (idempotent).
+void RegisterAllTypes();
+
+/// Sets up the platform facts of a headless run (screen size, silent devices).
+void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height);
+
+/// Whether something in the run asked to end it (a script's quit, an autoplay outcome).
+bool RunFinished(engine::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,150 @@
+#include "app/Watch.h"
+
+#include <cctype>
+
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/FieldCodec.h"
+
+namespace app {
+
+using engine::Engine;
+using nlohmann::json;
+
+namespace {
+
+bool IsDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& error) {
+    out = WatchPath();
+    out.text_ = text;
+    static const std::pair<const char*, Kind> kFixed[] = {
+        {"time.scale", Kind::TimeScale},   {"time.game", Kind::TimeGame},   {"time.real", Kind::TimeReal},
+        {"time.physicsStep", Kind::PhysicsStep}, {"scene.name", Kind::SceneName}, {"scene.number", Kind::SceneNumber},
+    };
+    for (auto& [name, kind] : kFixed) {
+        if (text == name) {
+            out.kind_ = kind;
+            return true;
+        }
+    }
+    if (text.rfind("settings.", 0) == 0) {
+        out.kind_ = Kind::Setting;
+        out.key_ = text.substr(9);
+        if (out.key_.empty()) {
+            error = "watch path \"" + text + "\": expected settings.KEY";
+            return false;
+        }
+        return true;
+    }
+    if (text.rfind("time.", 0) == 0 || text.rfind("scene.", 0) == 0) {
+        error = "watch path \"" + text + "\": unknown value (time.scale, time.game, time.real, time.physicsStep, scene.name, scene.number)";
+        return false;
+    }
+    std::string rest = text;
+    if (const auto colon = text.rfind(':'); colon != std::string::npos) {
+        out.key_ = text.substr(0, colon);
+        rest = text.substr(colon + 1);
+        out.onObject_ = true;
+        if (out.key_.empty()) {
+            error = "watch path \"" + text + "\": expected OBJECT:Type.field or OBJECT:active";
+            return false;
+        }
+        if (rest == "active") {
+            out.kind_ = Kind::Active;
+            return true;
+        }
+    }
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
+        error = "watch path \"" + text + "\": expected Type.field, Type#i.field, OBJECT:Type.field or OBJECT:active";
+        return false;
+    }
+    std::string typeName = rest.substr(0, dot);
+    const std::string fieldName = rest.substr(dot + 1);
+    if (const auto hash = typeName.find('#'); hash != std::string::npos) {
+        const std::string digits = typeName.substr(hash + 1);
+        if (out.onObject_ || !IsDigits(digits)) {
+            error = "watch path \"" + text + "\": expected Type#i with a number i (and no OBJECT:)";
+            return false;
+        }
+        out.index_ = std::stoi(digits);
+        typeName.resize(hash);
+    }
+    out.type_ = engine::TypeRegistry::Get().Find(typeName);
+    if (!out.type_) {
+        error = "watch path \"" + text + "\": unknown type \"" + typeName + "\"";
+        return false;
+    }
+    out.field_ = out.type_->FindField(fieldName);
+    if (!out.field_) {
+        error = "watch path \"" + text + "\": unknown field \"" + fieldName + "\" of " + typeName;
+        return false;
+    }
+    out.kind_ = Kind::Field;
+    return true;
+}
+
+json WatchPath::Sample(Engine& e) const {
+    const engine::TimeState& t = e.Clock();
+    switch (kind_) {
+        case Kind::TimeScale:
+            return engine::ShortestFloat(t.scale);
+        case Kind::TimeGame:
+            return t.game;
+        case Kind::TimeReal:
+            return t.real;
+        case Kind::PhysicsStep:
+            return engine::ShortestFloat(t.physicsStep);
+        case Kind::SceneName:
+            return e.ActiveScene().Name();
+        case Kind::SceneNumber:
+            return e.ActiveScene().Number();
+        case Kind::Setting: {
+            auto entry = e.Settings().Find(key_);
+            if (!entry) return nullptr;
+            switch (entry->kind) {
+                case engine::StoredSettings::Kind::Int:
+                    return entry->i;
+                case engine::StoredSettings::Kind::Float:
+                    return engine::ShortestFloat(entry->f);
+                case engine::StoredSettings::Kind::String:
+                    return entry->s;
+            }
+            return nullptr;
+        }
+        case Kind::Active: {
+            engine::SceneObject* o = e.FindObject(key_, true);
+            return o ? json(o->ActiveInHierarchy()) : json();
+        }
+        case Kind::Field:
+            break;
+    }
+    engine::Component* found = nullptr;
+    if (onObject_) {
+        if (engine::SceneObject* o = e.FindObject(key_, true)) found = o->GetComponent(*type_);
+    } else {
+        int remaining = index_;
+        e.VisitObjects([&](const engine::SceneObject& o) {
+            for (engine::Component* c : o.Components()) {
+                if (c->Type().IsA(*type_) && remaining-- == 0) {
+                    found = c;
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+    return found ? field_->get(*found) : json();
+}
+
+nlohmann::ordered_json SampleAll(Engine& engine, const std::vector<WatchPath>& paths) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const WatchPath& p : paths) values[p.Text()] = nlohmann::ordered_json::parse(p.Sample(engine).dump());
+    return values;
+}
+
+}  // namespace app

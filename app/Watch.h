@@ -1,0 +1,43 @@
+#pragma once
+// Watched values of a headless run: paths such as "time.scale", "settings.L1",
+// "FPSPlayer.targets", "Weapon#1.ammo", "ArrowsLabel:Label.text" or "Player:active", checked
+// before any frame and sampled after a frame's end.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+struct TypeInfo;
+struct FieldInfo;
+}  // namespace engine
+
+namespace app {
+
+class WatchPath {
+public:
+    /// Parses a path; returns false with `error` naming what is wrong (unknown type or field,
+    /// malformed path).
+    static bool Parse(const std::string& text, WatchPath& out, std::string& error);
+
+    /// The value now: null when the object or component is gone or a setting is absent.
+    nlohmann::json Sample(engine::Engine& engine) const;
+    const std::string& Text() const { return text_; }
+
+private:
+    enum class Kind { TimeScale, TimeGame, TimeReal, PhysicsStep, SceneName, SceneNumber, Setting, Field, Active };
+    std::string text_;
+    Kind kind_ = Kind::TimeScale;
+    std::string key_;     ///< setting key, or object name/path
+    const engine::TypeInfo* type_ = nullptr;
+    const engine::FieldInfo* field_ = nullptr;
+    int index_ = 0;
+    bool onObject_ = false;
+};
+
+/// Samples every path into one JSON object, keys in the order given.
+nlohmann::ordered_json SampleAll(engine::Engine& engine, const std::vector<WatchPath>& paths);
+
+}  // namespace app
