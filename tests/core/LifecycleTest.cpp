@@ -143,7 +143,7 @@ TEST(Lifecycle, SceneSwapRunsOutgoingRemovalStepsBeforeIncomingCreationSteps) {
     EXPECT_EQ(engine->ActiveScene().Name(), "Start");  // at the end of the frame
     engine->Frame();
     EXPECT_EQ(engine->ActiveScene().Name(), "Order");
-    EXPECT_EQ(engine->ActiveScene().Number(), 1);
+    EXPECT_EQ(engine->ActiveScene().Number(), engine->GetProject().SceneNumber("Order"));
     const auto& calls = Calls();
     auto lastRemove = std::find(calls.rbegin(), calls.rend(), "pickup.OnRemove");
     auto firstCreate = std::find(calls.begin(), calls.end(), "A.OnCreate");

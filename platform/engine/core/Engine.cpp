@@ -563,7 +563,8 @@ void Engine::StartScene(std::string_view name) {
 }
 
 void Engine::StartSceneFromJson(const Json& doc, std::string name, int number) {
-    SceneBuilder builder(*this, "<" + name + ">", doc, std::move(name), number);
+    const std::string label = "<" + name + ">";
+    SceneBuilder builder(*this, label, doc, std::move(name), number);
     while (!builder.Done()) builder.Step(1 << 20);
     SwapScene(builder.TakeScene());
 }
