@@ -172,11 +172,20 @@ std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row) {
         entry.i = static_cast<int>(value);
         return entry;
     }
-    if (tag == kTagFloat && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
+    if (tag == kTagFloat && storage == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(row, 2);
+        // Only another program could have written a finite value no float holds.
+        if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+            return std::nullopt;
+        }
+        entry.kind = Kind::Float;
+        entry.f = static_cast<float>(value);
+        return entry;
+    }
+    if (tag == kTagFloat && storage == SQLITE_NULL) {
         // SQLite stores a NaN as NULL.
         entry.kind = Kind::Float;
-        entry.f = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                         : static_cast<float>(sqlite3_column_double(row, 2));
+        entry.f = std::numeric_limits<float>::quiet_NaN();
         return entry;
     }
     if (tag == kTagString && storage == SQLITE_TEXT) {
