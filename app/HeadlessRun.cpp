@@ -1,8 +1,11 @@
 #include "app/HeadlessRun.h"
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 
+#include "app/Script.h"
 #include "app/Types.h"
 #include "app/Watch.h"
 #include "platform/engine/core/Engine.h"
@@ -50,6 +53,21 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (options.every && !(*options.every > 0)) {
         err << "--every must be a positive number of seconds\n";
         return kExitBadInput;
+    }
+
+    std::optional<ScriptRunner> script;
+    if (options.script) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (*options.script != "-") {
+            file.open(*options.script);
+            if (!file) {
+                err << "--script: cannot read \"" << *options.script << "\"\n";
+                return kExitBadInput;
+            }
+            in = &file;
+        }
+        script.emplace(ParseScript(*in));
     }
 
     engine::EngineOptions eo;
@@ -112,8 +130,29 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         line["values"] = SampleAll(*engine, watches);
         PrintLine(out, line);
     };
+    if (script) AddScriptCommands(*script);
     for (long long frame = 1; frame <= lastFrame; ++frame) {
+        if (script) {
+            script->BeforeFrame(*engine, HeadlessTime(frame, options.dt));
+            if (options.log) {
+                for (const std::string& cmd : script->TakeExecuted()) {
+                    ordered_json line;
+                    line["t"] = HeadlessTime(frame, options.dt);
+                    line["frame"] = frame;
+                    line["cmd"] = cmd;
+                    PrintLine(out, line);
+                }
+            }
+            if (script->QuitRequested()) {
+                sample();
+                break;
+            }
+        }
         engine->Frame();
+        if (script && script->Error()) {
+            err << *script->Error() << '\n';
+            return kExitBadInput;
+        }
         if (auto error = engine->TakeLoadError()) {
             // The error line went to the error log (stderr) already.
             return kExitLoadFailed;

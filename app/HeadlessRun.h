@@ -20,6 +20,7 @@ struct HeadlessOptions {
     bool log = false;
     std::vector<std::string> watch;
     std::optional<double> every;
+    std::optional<std::string> script;  ///< file, or "-" for standard input
     uint64_t seed = 0;
     bool seedGiven = false;
     int width = 1280;

@@ -8,11 +8,16 @@ class Engine;
 
 namespace app {
 
+class ScriptRunner;
+
 /// Registers every component class of the engine, the kit and the game (idempotent).
 void RegisterAllTypes();
 
 /// Sets up the platform facts of a headless run (screen size, silent devices).
 void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height);
+
+/// Adds the script commands of the UI toolkit and the touch rig (click, drag, press...).
+void AddScriptCommands(ScriptRunner& runner);
 
 /// Whether something in the run asked to end it (a script's quit, an autoplay outcome).
 bool RunFinished(engine::Engine& engine);

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--size", size, "Screen size WxH");
     cli.add_option("--content", h.contentRoot, "Content folder (holds project.json)");
+    std::string script;
+    auto* scriptOpt = cli.add_option("--script", script, "Headless: timed input commands from FILE (- for stdin)");
 
     try {
         cli.parse(argc, argv);
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     }
 
     if (!scene.empty()) h.scene = scene;
+    if (*scriptOpt) h.script = script;
     if (*secondsOpt) h.seconds = seconds;
     if (*framesOpt) h.frames = frames;
     if (*everyOpt) h.every = every;
