@@ -57,6 +57,16 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return gCurrent; }
 
+void Engine::AddToOrder(Subsystem* s) {
+    if (iteratingServices_ > 0) {
+        pendingServices_.push_back(s);
+        return;
+    }
+    const auto at = std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), s,
+                                     [](Subsystem* a, Subsystem* b) { return a->Priority() < b->Priority(); });
+    serviceOrder_.insert(at, s);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frame
 
@@ -72,7 +82,7 @@ void Engine::Frame() {
     CurrentSequenceClock() = {time_.frame, time_.game, time_.real};
 
     // 2. Input.
-    for (Subsystem* s : serviceOrder_) s->OnInput();
+    ForEachService([](Subsystem& s) { s.OnInput(); });
     // 3.
     RunFirstFrames();
     // 4.
@@ -84,12 +94,12 @@ void Engine::Frame() {
     // 7.
     RunDelayed();
     RunSequences();
-    for (Subsystem* s : serviceOrder_) s->OnAfterSequences();
+    ForEachService([](Subsystem& s) { s.OnAfterSequences(); });
     // 8.
     RunStepList(kHookLateFrame, "OnLateFrame");
     // 9.
-    for (Subsystem* s : serviceOrder_) s->OnRender();
-    for (Subsystem* s : serviceOrder_) s->OnAudio();
+    ForEachService([](Subsystem& s) { s.OnRender(); });
+    ForEachService([](Subsystem& s) { s.OnAudio(); });
     // 10.
     EndOfFrame();
 }
@@ -138,7 +148,7 @@ void Engine::RunPhysics() {
         }
         const float step = time_.physicsStep;
         RunStepList(kHookPhysicsStep, "OnPhysicsStep");
-        for (Subsystem* s : serviceOrder_) s->OnSimulate(step);
+        ForEachService([step](Subsystem& s) { s.OnSimulate(step); });
         physicsAccumulator_ -= step;
         ++steps;
     }
@@ -414,7 +424,7 @@ void Engine::RemoveSubtree(SceneObject& root) {
         return true;
     });
     root.VisitDepthFirst(true, [&](const SceneObject& co) {
-        for (Subsystem* s : serviceOrder_) s->OnObjectRemoved(const_cast<SceneObject&>(co));
+        ForEachService([&co](Subsystem& s) { s.OnObjectRemoved(const_cast<SceneObject&>(co)); });
         return true;
     });
 }
@@ -527,7 +537,7 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
     for (SceneObject* r : roots) {
         if (r->ActiveInHierarchy()) Awaken(*r);
     }
-    for (Subsystem* s : serviceOrder_) s->OnSceneStarted(*active_);
+    ForEachService([this](Subsystem& s) { s.OnSceneStarted(*active_); });
 }
 
 void Engine::LoadScene(std::string_view name) {

@@ -46,6 +46,9 @@ class SceneBuilder;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    /// Subsystems run their hooks in ascending priority, then creation order: input fixes the
+    /// frame's state (-100) before the UI (-50) and the touch rig (-40) read it.
+    virtual int Priority() const { return 0; }
     /// Step 2: fix this frame's input.
     virtual void OnInput() {}
     /// Step 4: one simulation step of `step` s of game time, then its contacts.
@@ -187,8 +190,9 @@ public:
         if (it != services_.end()) return static_cast<T&>(*it->second);
         auto s = std::make_unique<T>(*this);
         T& ref = *s;
-        serviceOrder_.push_back(s.get());
+        Subsystem* added = s.get();
         services_.emplace(typeid(T), std::move(s));
+        AddToOrder(added);
         return ref;
     }
     template <typename T>
@@ -254,6 +258,18 @@ private:
         double due;
     };
 
+    void AddToOrder(Subsystem* s);
+    /// Calls `hook` on every subsystem in order; subsystems created meanwhile join afterwards.
+    template <typename F>
+    void ForEachService(F&& hook) {
+        ++iteratingServices_;
+        for (size_t i = 0, n = serviceOrder_.size(); i < n; ++i) hook(*serviceOrder_[i]);
+        if (--iteratingServices_ == 0 && !pendingServices_.empty()) {
+            std::vector<Subsystem*> pending;
+            pending.swap(pendingServices_);
+            for (Subsystem* p : pending) AddToOrder(p);
+        }
+    }
     void RunFirstFrames();
     void RunPhysics();
     void RunStepList(uint8_t hook, const char* name);
@@ -290,6 +306,8 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
     std::vector<Subsystem*> serviceOrder_;
+    std::vector<Subsystem*> pendingServices_;
+    int iteratingServices_ = 0;
 
     std::vector<Component*> pendingFirstFrame_;
     std::vector<Component*> firstFrameScratch_;

@@ -44,6 +44,8 @@ class SdlGamepads;
 
 class InputSystem : public Subsystem {
 public:
+    /// Input fixes the frame's state before anything reads it at step 2.
+    int Priority() const override { return -100; }
     /// The screen size of headless runs (pixels) until someone sets another.
     static constexpr int kDefaultScreenWidth = 1280;
     static constexpr int kDefaultScreenHeight = 720;
