@@ -14,10 +14,6 @@ function(arrowtime_module name dir)
   endforeach()
 endfunction()
 
-# What every test process runs with: leak checks (minus known system-library leaks), OpenAL's
-# null driver (there is no sound card), SDL without a display unless a test makes one.
-set(ARROWTIME_TEST_ENV "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ALSOFT_DRIVERS=null")
-
 # One GoogleTest executable per test folder, every test registered with CTest.
 function(arrowtime_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -29,9 +25,8 @@ function(arrowtime_test_folder name dir)
       return()
     endif()
   endforeach()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} "${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp")
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT "${ARROWTIME_TEST_ENV}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" DISCOVERY_TIMEOUT 120)
 endfunction()

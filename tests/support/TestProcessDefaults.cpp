@@ -1,0 +1,19 @@
+// What every test process runs with, built into the test executables so it holds however the
+// test is started (CTest, a debugger, by hand).
+
+#include <cstdlib>
+
+// Leaks inside system libraries that our code cannot free: fontconfig 2.14 keeps a few hundred
+// bytes from parsing its configuration on first use.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+// There is no sound card on a build machine: OpenAL's null driver stands in, unless the caller
+// chose a driver.
+[[maybe_unused]] const bool kAudioDriverChosen = [] {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return true;
+}();
+
+}  // namespace
