@@ -1,0 +1,220 @@
+// PhysicsWorld: transform sync both ways, drag, and the step itself.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "platform/engine/physics/BulletMath.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsSlots.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/PhysicsWorldBullet.h"
+#include "platform/engine/physics/RigidBody.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::OnSimulate(float step) {
+    Sync();
+    ScanLayers();
+    RecordPreStep();
+    bt_->world.stepSimulation(step, 0, step);
+    WriteBack();
+    CollectTriggerContacts();
+    DispatchTriggerContacts();
+}
+
+void PhysicsWorld::Sync() {
+    Flush();
+    if (!TransformsChangedSinceSync()) return;
+    PushMovedTransforms();
+    Flush();
+}
+
+void PhysicsWorld::PreTick(btDynamicsWorld* world, float dt) {
+    static_cast<PhysicsWorld*>(world->getWorldUserInfo())->ApplyDrag(dt);
+}
+
+void PhysicsWorld::PostTick(btDynamicsWorld* world, float) {
+    static_cast<PhysicsWorld*>(world->getWorldUserInfo())->CapAngularVelocity();
+}
+
+void PhysicsWorld::ApplyDrag(float dt) {
+    // Before Bullet adds this step's forces, so a body under gravity with drag d falls at g / d.
+    for (RigidBody* rb : dynamicOrder_) {
+        btRigidBody& b = *rb->slot_->body;
+        if (!b.isActive()) continue;
+        const float linear = std::max(0.0f, 1.0f - rb->drag * dt);
+        const float angular = std::max(0.0f, 1.0f - rb->angularDrag * dt);
+        if (linear != 1.0f) b.setLinearVelocity(b.getLinearVelocity() * linear);
+        if (angular != 1.0f) b.setAngularVelocity(b.getAngularVelocity() * angular);
+    }
+}
+
+void PhysicsWorld::CapAngularVelocity() {
+    for (RigidBody* rb : dynamicOrder_) {
+        btRigidBody& b = *rb->slot_->body;
+        const float cap = std::max(0.0f, rb->maxAngularVelocity);
+        const btVector3 w = b.getAngularVelocity();
+        if (w.length2() > cap * cap) b.setAngularVelocity(w.normalized() * cap);
+    }
+}
+
+void PhysicsWorld::RecordPreStep() {
+    for (RigidBody* rb : bodies_) {
+        BodySlot& s = *rb->slot_;
+        if (!s.inWorld) continue;
+        s.activeBefore = s.body->isActive();
+        // A kinematic body already holds its target; where it starts from is the last pose.
+        s.preStep = s.kinematicInWorld ? s.body->getInterpolationWorldTransform()
+                                       : s.body->getWorldTransform();
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    written_.clear();
+    for (RigidBody* rb : dynamicOrder_) {
+        BodySlot& s = *rb->slot_;
+        if (!s.activeBefore && !s.body->isActive()) continue;
+        const btTransform frame = BodyFrame(*rb);
+        rb->GetTransform().SetPositionAndRotation(FromBt(frame.getOrigin()),
+                                                  FromBt(frame.getRotation()));
+        written_.push_back(rb);
+    }
+    // Versions are read after every write: a parent's write moves its children's transforms too.
+    for (RigidBody* rb : written_) {
+        BodySlot& s = *rb->slot_;
+        PlaceTriggersOf(*rb);
+        s.syncedVersion = rb->GetTransform().Version();
+        for (Collider* c : s.colliders) c->slot_->syncedVersion = c->GetTransform().Version();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene → Bullet
+
+bool PhysicsWorld::TransformsChangedSinceSync() {
+    Transform& t = sentinel_.GetTransform();
+    t.SetLocalPosition(Vec3(0, 0, 0));
+    const uint64_t now = t.Version();
+    // Nothing else drew a version since our last bump: no transform anywhere has changed.
+    const bool changed = now != sentinelVersion_ + 1;
+    sentinelVersion_ = now;
+    return changed;
+}
+
+void PhysicsWorld::PushMovedTransforms() {
+    // Bodies first: the colliders that follow them read their new frames.
+    for (RigidBody* rb : bodies_) {
+        const BodySlot& s = *rb->slot_;
+        if (s.inWorld && !s.dirty && rb->GetTransform().Version() != s.syncedVersion) PushBody(*rb);
+    }
+    for (Collider* c : colliders_) {
+        const ColliderSlot& s = *c->slot_;
+        if (!s.dirty && c->GetTransform().Version() != s.syncedVersion) PushCollider(*c);
+    }
+}
+
+void PhysicsWorld::PushBody(RigidBody& rb) {
+    BodySlot& s = *rb.slot_;
+    const Transform& t = rb.GetTransform();
+    s.syncedVersion = t.Version();
+    const int depth = Depth(t);
+    if (depth != s.depth) {
+        s.depth = depth;
+        orderDirty_ = structureDirty_ = true;
+    }
+    const btTransform com = ToBt(t.Position(), t.Rotation()) * Offset(s.com);
+    if (s.kinematicInWorld) {
+        // A target: Bullet derives the velocity from the last pose, so the body pushes.
+        s.body->setWorldTransform(com);
+    } else {
+        // Moved by code: there at once, velocity kept.
+        s.body->setCenterOfMassTransform(com);
+        s.body->activate(true);
+    }
+    bt_->world.updateSingleAabb(s.body.get());
+    PlaceTriggersOf(rb);
+}
+
+void PhysicsWorld::PushCollider(Collider& c) {
+    ColliderSlot& s = *c.slot_;
+    s.syncedVersion = c.GetTransform().Version();
+    if (FindBodyFor(c) != s.body) {
+        attachmentsDirty_ = structureDirty_ = true;
+        return;
+    }
+    if (glm::abs(c.GetTransform().LossyScale()) != s.shapeScale) {
+        s.dirty = true;
+        structureDirty_ = true;
+        return;
+    }
+    if (!s.body) {
+        PlaceStatic(c);
+        return;
+    }
+    const btTransform local = LocalPoseInBody(c, *s.body);
+    if (local == s.local) return;
+    s.local = local;
+    if (s.trigger) {
+        PlaceTrigger(c);
+    } else {
+        MarkBodyDirty(*s.body);
+    }
+}
+
+void PhysicsWorld::PlaceStatic(Collider& c) {
+    ColliderSlot& s = *c.slot_;
+    if (!s.object || !s.object->getBroadphaseHandle()) return;
+    s.object->setWorldTransform(StaticPose(c));
+    bt_->world.updateSingleAabb(s.object.get());
+    // Bodies resting on it would otherwise sleep on in the air.
+    WakeTouching(*s.object);
+}
+
+void PhysicsWorld::PlaceTriggersOf(RigidBody& rb) {
+    for (Collider* c : rb.slot_->colliders) {
+        if (c->slot_->trigger) PlaceTrigger(*c);
+    }
+}
+
+void PhysicsWorld::PlaceTrigger(Collider& c) {
+    ColliderSlot& s = *c.slot_;
+    if (!s.object || !s.object->getBroadphaseHandle() || !s.body) return;
+    s.object->setWorldTransform(BodyFrame(*s.body) * s.local);
+    bt_->world.updateSingleAabb(s.object.get());
+}
+
+btTransform PhysicsWorld::LocalPoseInBody(const Collider& c, const RigidBody& rb) {
+    // Composed from local placements up to the body, so it is exactly the same number for as
+    // long as nothing between the collider and the body moves, wherever the body goes.
+    const Transform* bodyT = &rb.GetTransform();
+    Vec3 p = c.Center();
+    Quat q(1, 0, 0, 0);
+    for (const Transform* t = &c.GetTransform(); t && t != bodyT; t = t->Parent()) {
+        p = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * p);
+        q = t->LocalRotation() * q;
+    }
+    // The body frame has the body's position and rotation, not its scale.
+    p *= bodyT->LossyScale();
+    return ToBt(p, glm::normalize(q));
+}
+
+int PhysicsWorld::Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+btTransform PhysicsWorld::StaticPose(const Collider& c) {
+    const Transform& t = c.GetTransform();
+    return ToBt(t.TransformPoint(c.Center()), t.Rotation());
+}
+
+btTransform PhysicsWorld::BodyFrame(const RigidBody& rb) {
+    return rb.slot_->body->getWorldTransform() * Offset(-rb.slot_->com);
+}
+
+}  // namespace engine
