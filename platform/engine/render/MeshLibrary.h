@@ -1,0 +1,31 @@
+#pragma once
+// MeshLibrary: the meshes scene files and code can name. The built-ins are made on first use:
+//   "Box"       1 m cube, centred
+//   "Sphere"    radius 0.5 m, centred
+//   "Capsule"   radius 0.5 m, 2 m tall along Y, centred
+//   "Cylinder"  radius 0.5 m, 2 m tall along Y, capped, centred
+//   "Cone"      base radius 0.5 m, 1 m tall along Y, centred
+//   "Plane"     10 × 10 m facing +Y, 10 cells a side
+// The game registers its own (props, chunks) by name at start-up. Safe from any thread (scene
+// files may be read on a loading thread).
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/render/MeshAsset.h"
+
+namespace engine {
+
+class MeshLibrary {
+public:
+    /// Registers `data` under `name`, replacing an earlier mesh of that name for later lookups
+    /// (renderers holding the old one keep it). An invalid mesh is refused with an error line
+    /// naming the mesh and the problem, and null is returned.
+    static MeshHandle Register(const std::string& name, MeshData data);
+    /// The mesh called `name` (built-in or registered), or null.
+    static MeshHandle Find(std::string_view name);
+    /// Forgets every registered mesh (built-ins are made again on demand). Tests.
+    static void ClearRegistered();
+};
+
+}  // namespace engine

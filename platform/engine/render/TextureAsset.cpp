@@ -1,0 +1,40 @@
+#include "platform/engine/render/TextureAsset.h"
+
+#include <atomic>
+#include <cassert>
+
+#include "platform/engine/render/TextureLibrary.h"
+
+namespace engine {
+namespace {
+
+std::atomic<uint64_t> gNextTextureId{1};
+
+}  // namespace
+
+TextureAsset::TextureAsset(std::string name, TextureData data, TextureSampling sampling)
+    : name_(std::move(name)),
+      data_(std::move(data)),
+      sampling_(sampling),
+      id_(gNextTextureId.fetch_add(1)) {
+    assert(!data_.Empty() && data_.rgba.size() == static_cast<size_t>(data_.width) * data_.height * 4 &&
+           "TextureAsset: the pixels must be width × height RGBA8 (was the generator refused?)");
+}
+
+void FieldCodec<TextureHandle>::Read(const Json& j, TextureHandle& v, LoadContext&) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        v.reset();
+        return;
+    }
+    if (!j.is_string()) throw FieldError(Expected());
+    TextureHandle found = TextureLibrary::Find(j.get<std::string>());
+    if (!found) throw FieldError(Expected());
+    v = std::move(found);
+}
+
+Json FieldCodec<TextureHandle>::Write(const TextureHandle& v) {
+    if (!v) return nullptr;
+    return v->Name();
+}
+
+}  // namespace engine

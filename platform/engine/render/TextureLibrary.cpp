@@ -1,0 +1,83 @@
+#include "platform/engine/render/TextureLibrary.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/texture/ProceduralTextures.h"
+
+namespace engine {
+namespace {
+
+constexpr int kScreenImageSize = 64;  ///< pixels, for the screen-image built-ins
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<std::string, TextureHandle> textures;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+TextureHandle MakeBuiltin(std::string_view name) {
+    const TextureSampling screen{TextureWrap::Clamp, false};
+    const TextureSampling surface{TextureWrap::Repeat, true};
+    auto make = [&](TextureData data, TextureSampling sampling) {
+        return std::make_shared<const TextureAsset>(std::string(name), std::move(data), sampling);
+    };
+    if (name == "White") return make(BuiltinTextures::White(), surface);
+    if (name == "CrosshairRing") return make(BuiltinTextures::CrosshairRing(kScreenImageSize), screen);
+    if (name == "Dot") return make(BuiltinTextures::Dot(kScreenImageSize), screen);
+    if (name == "HitMarker") return make(BuiltinTextures::HitMarker(kScreenImageSize), screen);
+    if (name == "SoftParticle") return make(BuiltinTextures::SoftParticle(kScreenImageSize), screen);
+    if (name == "Checker") return make(ProceduralTextures::Checker({}), surface);
+    if (name == "Noise") return make(ProceduralTextures::Noise({}), surface);
+    if (name == "Wood") return make(ProceduralTextures::Wood({}), surface);
+    if (name == "Grass") return make(ProceduralTextures::Grass({}), surface);
+    if (name == "Stone") return make(ProceduralTextures::Stone({}), surface);
+    if (name == "Cloth") return make(ProceduralTextures::Cloth({}), surface);
+    return nullptr;
+}
+
+}  // namespace
+
+TextureHandle TextureLibrary::Register(const std::string& name, TextureData data,
+                                       TextureSampling sampling) {
+    if (data.Empty() || data.rgba.size() != static_cast<size_t>(data.width) * data.height * 4) {
+        ErrorLog::Write(fmt::format(
+            "TextureLibrary: texture \"{}\" refused: it needs width × height RGBA8 pixels", name));
+        return nullptr;
+    }
+    auto texture = std::make_shared<const TextureAsset>(name, std::move(data), sampling);
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.textures[name] = texture;
+    return texture;
+}
+
+TextureHandle TextureLibrary::Find(std::string_view name) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.textures.find(std::string(name));
+    if (it != r.textures.end()) return it->second;
+    TextureHandle builtin = MakeBuiltin(name);
+    if (builtin) r.textures.emplace(std::string(name), builtin);
+    return builtin;
+}
+
+TextureHandle TextureLibrary::White() {
+    static const TextureHandle white = Find("White");
+    return white;
+}
+
+void TextureLibrary::ClearRegistered() {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.textures.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The renderer's GLSL programs, written once for both OpenGL 3.3 core and OpenGL ES 3.0: the
+// bodies keep to what both accept, and ShaderSource puts the right version line (and, for ES,
+// the precision statements) in front.
+
+#include <string>
+#include <string_view>
+
+namespace engine::gl {
+
+enum class ShaderStage { Vertex, Fragment };
+
+/// `body` with the header for OpenGL ES 3.0 (`es`) or OpenGL 3.3 core.
+std::string ShaderSource(bool es, ShaderStage stage, std::string_view body);
+
+/// Vertex layout shared by meshes: 0 position, 1 normal, 2 uv, 3 colour.
+extern const char* const kLitVertex;
+/// Lambert plus a little specular, the sun's shadow map with 3 × 3 PCF, ambient, emission, fog.
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+/// A full-screen triangle with the sky gradient by view direction.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+/// Pre-transformed world vertices (trails, particles): 0 position, 1 uv, 2 colour.
+extern const char* const kOverlayVertex;
+/// Screen vertices in pixels: 0 position, 1 uv, 2 colour.
+extern const char* const kScreenVertex;
+/// Texture × vertex colour (overlays and the screen layer).
+extern const char* const kTintedFragment;
+
+}  // namespace engine::gl

@@ -1,0 +1,280 @@
+// Pixels: a lit scene with a shadowed box on a ground plane under a sky, drawn by the GL
+// backend into a small hidden window (OpenGL 3.3 core and OpenGL ES 3.0), written as a PNG and
+// checked region by region against colours worked out from the materials and the light. Also
+// the screen layer (images, text, fade) in pixels. Skipped only where no GL context can be made.
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <filesystem>
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/ScreenFade.h"
+#include "platform/engine/render/ScreenImage.h"
+#include "platform/engine/render/ScreenText.h"
+#include "tests/render/RenderTestSupport.h"
+
+namespace rendertest {
+namespace {
+
+/// A PNG read back from disk, top row first as PNG stores it.
+class Png {
+public:
+    explicit Png(const std::string& path) {
+        pixels_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 4);
+    }
+    ~Png() { stbi_image_free(pixels_); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+
+    bool Loaded() const { return pixels_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// Mean colour (0..1) of the (2r+1)² block around pixel (x, y), y counted from the bottom
+    /// as on screen.
+    Vec3 Mean(int x, int yFromBottom, int r = 2) const {
+        Vec3 sum{0};
+        int n = 0;
+        for (int dy = -r; dy <= r; ++dy) {
+            for (int dx = -r; dx <= r; ++dx) {
+                const int px = std::clamp(x + dx, 0, width_ - 1);
+                const int row = std::clamp(height_ - 1 - (yFromBottom + dy), 0, height_ - 1);
+                const unsigned char* p = pixels_ + (static_cast<size_t>(row) * width_ + px) * 4;
+                sum += Vec3(p[0], p[1], p[2]) / 255.0f;
+                ++n;
+            }
+        }
+        return sum / static_cast<float>(n);
+    }
+
+private:
+    unsigned char* pixels_ = nullptr;
+    int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+std::string Describe(const Vec3& v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tolerance) {
+    const Vec3 d = glm::abs(actual - expected);
+    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << Describe(actual) << ", expected " << Describe(expected)
+                                         << " within " << tolerance;
+}
+
+const char* ApiName(GraphicsApi api) { return api == GraphicsApi::OpenGLES30 ? "GLES30" : "GL33"; }
+
+/// An engine drawing into the shared test window of the test's graphics API.
+class GlScene : public ::testing::TestWithParam<GraphicsApi> {
+protected:
+    void SetUp() override {
+        window_ = TestWindow(GetParam());
+        if (!window_) GTEST_SKIP() << "no " << ApiName(GetParam()) << " context here: " << TestWindowFailure(GetParam());
+        engine_ = MakeEngine();
+        render_ = &RenderSystem::Get();
+        render_->Quality().shadowMapSize = 1024;
+        render_->SetPresenting(false);
+        std::string error;
+        ASSERT_TRUE(render_->AttachWindow(*window_, &error)) << error;
+    }
+    void TearDown() override {
+        if (render_) render_->DetachWindow();
+        engine_.reset();
+    }
+    /// Draws a frame, writes it as a PNG artefact and loads it back.
+    std::unique_ptr<Png> Shoot(const std::string& name) {
+        engine_->Frame();
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("arrowtime-" + name + "-" + ApiName(GetParam()) + ".png")).string();
+        if (!render_->Screenshot(path_)) return nullptr;
+        auto png = std::make_unique<Png>(path_);
+        return png->Loaded() ? std::move(png) : nullptr;
+    }
+    Vec2 Pixel(const Vec3& world) const {
+        const Vec3 s = Camera::Main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    Window* window_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+    RenderSystem* render_ = nullptr;
+    std::string path_;
+};
+
+// ---- The lit scene ---------------------------------------------------------------------------
+
+class LitScene : public GlScene {
+protected:
+    void SetUp() override {
+        GlScene::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RenderSettings& world = engine_->CreateObject("World").AddComponent<RenderSettings>();
+        world.ambient = ambient_;
+        world.skyTop = {0.10f, 0.30f, 0.90f, 1};
+        world.skyHorizon = {0.90f, 0.90f, 0.80f, 1};
+        world.skyBottom = {0.30f, 0.30f, 0.30f, 1};
+        world.fogMode = FogMode::None;
+        skyTop_ = Rgb(world.skyTop);
+        skyHorizon_ = Rgb(world.skyHorizon);
+
+        SceneObject& sun = engine_->CreateObject("Sun");
+        sun.GetTransform().SetRotation(LookRotation(sunDirection_));
+        Light& light = sun.AddComponent<Light>();
+        light.color = {1, 1, 1, 1};
+        light.intensity = 0.8f;
+        light.shadowStrength = 1;
+        light.shadowDistance = 25;
+        sunRadiance_ = Vec3(light.intensity);
+
+        ground_ = Solid("Ground", "Plane", {0, 0, 0}, {0.5f, 0.6f, 0.4f, 1});
+        box_ = Solid("Box", "Box", {0, 0.5f, 0}, {0.8f, 0.3f, 0.2f, 1});
+
+        SceneObject& eye = AddObjectLookingAt(*engine_, "Eye", {0, 3, -6}, {0, 0.5f, 0});
+        eye.SetTag("MainCamera");
+        eye.AddComponent<Camera>().fieldOfView = 60;
+    }
+
+    Color Solid(const char* name, const char* mesh, const Vec3& at, const Color& colour) {
+        SceneObject& o = engine_->CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.SetMesh(mesh);
+        Material& m = r.GetMaterial();
+        m.color = colour;
+        // No highlight, so every lit pixel of a flat face has one colour.
+        m.specular = 0;
+        return colour;
+    }
+
+    /// Lambert: albedo × (ambient + sun × max(0, n · towards the sun) × visibility).
+    Vec3 Expected(const Color& albedo, const Vec3& normal, float visibility) const {
+        const float facing = std::max(0.0f, glm::dot(normal, -glm::normalize(sunDirection_)));
+        return Rgb(albedo) * (Rgb(ambient_) + sunRadiance_ * facing * visibility);
+    }
+
+    const Vec3 sunDirection_{0.6f, -1.0f, -0.5f};  // down, towards +X and the camera
+    const Color ambient_{0.3f, 0.3f, 0.3f, 1};
+    Vec3 sunRadiance_{0};
+    Vec3 skyTop_{0}, skyHorizon_{0};
+    Color ground_, box_;
+};
+
+TEST_P(LitScene, SkyGroundAndShadowHaveTheColoursOfTheirMaterialsAndLight) {
+    std::unique_ptr<Png> png = Shoot("lit-scene");
+    ASSERT_NE(png, nullptr) << "no screenshot at " << path_;
+    ASSERT_EQ(png->Width(), window_->DrawableWidth());
+    const float tolerance = 4.0f / 255.0f;
+    SCOPED_TRACE("screenshot: " + path_);
+
+    // The box shadows the ground towards +X and -Z: the top face's shadow spans x 0.1..1.1,
+    // z -1..0; (0.8, 0, -0.5) lies in it, clear of the box itself and of the shadow's edges.
+    const Vec2 shadow = Pixel({0.8f, 0, -0.5f});
+    const Vec2 lit = Pixel({-2.5f, 0, -2.0f});
+    const Vec2 top = Pixel({0, 1, 0});
+    const Vec2 front = Pixel({0, 0.5f, -0.5f});
+    for (const Vec2& p : {shadow, lit, top, front}) {
+        ASSERT_TRUE(p.x > 4 && p.y > 4 && p.x < png->Width() - 4 && p.y < png->Height() - 4)
+            << "sample point off screen at " << p.x << ", " << p.y;
+    }
+    auto at = [&](const Vec2& p) { return png->Mean(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    EXPECT_TRUE(Near(at(lit), Expected(ground_, {0, 1, 0}, 1), tolerance)) << "sunlit ground";
+    EXPECT_TRUE(Near(at(shadow), Expected(ground_, {0, 1, 0}, 0), tolerance)) << "ground in the box's shadow";
+    EXPECT_TRUE(Near(at(top), Expected(box_, {0, 1, 0}, 1), tolerance)) << "box top, facing the sun";
+    EXPECT_TRUE(Near(at(front), Expected(box_, {0, 0, -1}, 1), tolerance)) << "box front, turned from the sun";
+
+    // Sky: the top rows look above the horizon. Their colours lie between the horizon and
+    // top colours, nearer the top colour the higher the row looks.
+    auto skyShare = [&](int y) {
+        const Vec3 c = png->Mean(png->Width() / 2, y, 1);
+        const Vec3 span = skyTop_ - skyHorizon_;
+        const float s = glm::dot(c - skyHorizon_, span) / glm::dot(span, span);
+        EXPECT_TRUE(Near(c, skyHorizon_ + span * s, tolerance)) << "sky row " << y << " off the gradient";
+        return s;
+    };
+    const int highRow = png->Height() - 2;
+    const int lowRow = png->Height() - 16;
+    const CameraRay high = Camera::Main()->ScreenPointToRay({png->Width() / 2.0f, highRow + 0.5f, 0});
+    const CameraRay low = Camera::Main()->ScreenPointToRay({png->Width() / 2.0f, lowRow + 0.5f, 0});
+    ASSERT_GT(low.direction.y, 0.0f) << "the lower sky row must still look above the horizon";
+    ASSERT_GT(high.direction.y, low.direction.y);
+    const float highShare = skyShare(highRow);
+    const float lowShare = skyShare(lowRow);
+    EXPECT_GT(lowShare, 0.0f);
+    EXPECT_GT(highShare, lowShare + 0.05f);
+    EXPECT_LT(highShare, 1.0f);
+}
+
+TEST_P(LitScene, ShadowFollowsTheSunAndLeavesWithIt) {
+    // Turn the sun to shine from the other side: the old shadow spot is lit.
+    engine_->FindObject("Sun")->GetTransform().SetRotation(LookRotation({-0.6f, -1.0f, 0.5f}));
+    std::unique_ptr<Png> png = Shoot("lit-scene-turned-sun");
+    ASSERT_NE(png, nullptr) << "no screenshot at " << path_;
+    const Vec2 oldShadow = Pixel({0.8f, 0, -0.5f});
+    const float facing = glm::dot(Vec3(0, 1, 0), -glm::normalize(Vec3(-0.6f, -1.0f, 0.5f)));
+    const Vec3 lit = Rgb(ground_) * (Rgb(ambient_) + sunRadiance_ * facing);
+    EXPECT_TRUE(Near(png->Mean(static_cast<int>(oldShadow.x), static_cast<int>(oldShadow.y)), lit, 4.0f / 255.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, LitScene, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+                         [](const auto& info) { return std::string(ApiName(info.param)); });
+
+// ---- The screen layer ------------------------------------------------------------------------
+
+class ScreenLayer : public GlScene {};
+
+TEST_P(ScreenLayer, ImagesTextAndFadeLandWhereTheirLayoutSays) {
+    SceneObject& eye = engine_->CreateObject("Eye");
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.clearMode = CameraClear::Color;
+    camera.clearColor = {0.2f, 0.4f, 0.6f, 1};
+    const Vec3 clear{0.2f, 0.4f, 0.6f};
+
+    // A red square centred a quarter of the way in from the bottom-left corner.
+    SceneObject& marker = engine_->CreateObject("Marker");
+    marker.GetTransform().SetLocalPosition({0.25f, 0.25f, 0});
+    ScreenImage& image = marker.AddComponent<ScreenImage>();
+    image.color = {1, 0, 0, 1};
+    image.pixelInset = {-10, -10, 20, 20};
+
+    SceneObject& label = engine_->CreateObject("Label");
+    label.GetTransform().SetLocalPosition({0.75f, 0.5f, 0});
+    ScreenText& text = label.AddComponent<ScreenText>();
+    text.text = "WWW";
+    text.fontSize = 40;
+    text.anchor = TextAnchor::MiddleCenter;
+
+    ScreenFade& fade = engine_->CreateObject("Fade").AddComponent<ScreenFade>();
+    fade.color = {0, 0, 0, 0.5f};
+
+    std::unique_ptr<Png> png = Shoot("screen-layer");
+    ASSERT_NE(png, nullptr) << "no screenshot at " << path_;
+    SCOPED_TRACE("screenshot: " + path_);
+    const int w = png->Width(), h = png->Height();
+    const float tolerance = 4.0f / 255.0f;
+    // Everything sits under the half-black fade.
+    EXPECT_TRUE(Near(png->Mean(w / 4, h / 4), Vec3(0.5f, 0, 0), tolerance)) << "the square, bottom-left";
+    EXPECT_TRUE(Near(png->Mean(w / 4, h / 4 + 14, 1), clear * 0.5f, tolerance)) << "above the square";
+    EXPECT_TRUE(Near(png->Mean(w / 4, 3 * h / 4), clear * 0.5f, tolerance)) << "no square at the top";
+    // White glyphs: the brightest pixel around the label's anchor is near white (halved).
+    float brightest = 0;
+    for (int y = h / 2 - 12; y <= h / 2 + 12; ++y) {
+        for (int x = 3 * w / 4 - 30; x <= 3 * w / 4 + 30; ++x) brightest = std::max(brightest, png->Mean(x, y, 0).y);
+    }
+    EXPECT_GT(brightest, 0.45f) << "the text left no ink";
+    EXPECT_TRUE(Near(png->Mean(3 * w / 4, h / 2 + 40), clear * 0.5f, tolerance)) << "above the text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ScreenLayer, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+                         [](const auto& info) { return std::string(ApiName(info.param)); });
+
+}  // namespace
+}  // namespace rendertest
