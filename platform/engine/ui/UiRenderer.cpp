@@ -1,0 +1,168 @@
+#include "platform/engine/ui/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/engine/render/text/GlyphAtlas.h"
+#include "platform/engine/ui/DrawList.h"
+#include "platform/engine/ui/UiShaders.h"
+
+namespace engine {
+namespace {
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint Link(GLuint vertex, GLuint fragment, std::string& error) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+}
+
+void Attribute(GLuint index, GLint components, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() {
+    const bool es = !epoxy_is_desktop_gl();
+    if (!es && epoxy_gl_version() < 33) {
+        error_ = "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
+        return;
+    }
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, UiVertexShaderSource(es), error_);
+    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, UiFragmentShaderSource(es), error_) : 0;
+    if (!fragment) {
+        if (vertex) glDeleteShader(vertex);
+        return;
+    }
+    program_ = Link(vertex, fragment, error_);
+    if (!program_) return;
+    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    atlasUniform_ = glGetUniformLocation(program_, "uAtlas");
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    Attribute(0, 2, offsetof(UiVertex, position));
+    Attribute(1, 2, offsetof(UiVertex, local));
+    Attribute(2, 4, offsetof(UiVertex, color));
+    Attribute(3, 4, offsetof(UiVertex, shape));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+UiRenderer::~UiRenderer() {
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void UiRenderer::UploadAtlas(GlyphAtlas& atlas) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool whole = textureGeneration_ != atlas.Generation() || textureWidth_ != atlas.Width() ||
+                       textureHeight_ != atlas.Height();
+    if (whole) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+        textureGeneration_ = atlas.Generation();
+        textureWidth_ = atlas.Width();
+        textureHeight_ = atlas.Height();
+    } else if (const AtlasRect dirty = atlas.Dirty(); !dirty.Empty()) {
+        // Only the changed rows and columns, read straight out of the whole bitmap.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty.x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty.y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x, dirty.y, dirty.width, dirty.height, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.Pixels().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    }
+    atlas.ClearDirty();
+}
+
+void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, int heightPx) {
+    if (!Ok() || list.Indices().empty()) return;
+    glViewport(0, 0, widthPx, heightPx);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(screenUniform_, static_cast<float>(widthPx), static_cast<float>(heightPx));
+    glUniform1i(atlasUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    UploadAtlas(atlas);
+
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
+                 list.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                 list.Indices().data(), GL_STREAM_DRAW);
+    for (const DrawCommand& command : list.Commands()) {
+        if (command.indexCount == 0) continue;
+        if (command.clip) {
+            // Whole pixels that cover the clip: a row half inside is drawn (its quads are
+            // anti-aliased at the content's own edges, not at the clip's).
+            const Rect& c = *command.clip;
+            const GLint x0 = static_cast<GLint>(std::floor(c.x)), y0 = static_cast<GLint>(std::floor(c.y));
+            const GLint x1 = static_cast<GLint>(std::ceil(c.Right())), y1 = static_cast<GLint>(std::ceil(c.Top()));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(command.firstIndex * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+}  // namespace engine

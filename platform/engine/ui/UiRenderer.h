@@ -1,0 +1,47 @@
+#pragma once
+// UiRenderer: draws a UI draw list with OpenGL 3.3 core or OpenGL ES 3.0, into the current
+// framebuffer, over whatever is there (alpha blended, no depth test). It keeps its own shader,
+// buffers and a single-channel texture that mirrors the glyph atlas (re-uploading only what
+// changed). Made and used on the thread whose GL context is current.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class DrawList;
+class GlyphAtlas;
+
+class UiRenderer {
+public:
+    /// Compiles the shaders (desktop or ES GLSL, as the context is) and makes the buffers; on
+    /// failure Ok() is false and Error() says why.
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Ok() const { return program_ != 0; }
+    const std::string& Error() const { return error_; }
+
+    /// Draws `list` into a framebuffer of `widthPx` × `heightPx` pixels. Leaves blending,
+    /// scissoring, the vertex array and the program unbound or off.
+    void Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, int heightPx);
+
+private:
+    void UploadAtlas(GlyphAtlas& atlas);
+
+    uint32_t program_ = 0;
+    uint32_t vertexArray_ = 0;
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+    uint32_t texture_ = 0;
+    int screenUniform_ = -1;
+    int atlasUniform_ = -1;
+    int textureGeneration_ = -1;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    std::string error_;
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// UiSystem: laying the widgets out (see Widget.h for the rules) and ordering them for drawing.
+
+#include <algorithm>
+
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+/// The transform's rotation about Z and its X and Y scale, as a 2D map about the origin.
+Affine2D RotationScale(const Transform& t) {
+    const Quat& q = t.LocalRotation();
+    const Vec3& s = t.LocalScale();
+    if (q == Quat(1, 0, 0, 0)) return {s.x, 0, 0, s.y, 0, 0};
+    // The images of the X and Y axes, seen from the front (the screen's plane).
+    const glm::mat3 m = glm::mat3_cast(q);
+    return {m[0][0] * s.x, m[0][1] * s.x, m[1][0] * s.y, m[1][1] * s.y, 0, 0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Top(), b.Top());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// Where an object sits among everything loaded: its scene, then its sibling index at every
+/// level from the root down. Compares in scene order.
+std::vector<int> SceneOrderKey(const SceneObject& object) {
+    std::vector<int> path;
+    const Transform* t = &object.GetTransform();
+    for (; t->Parent(); t = t->Parent()) path.push_back(t->SiblingIndex());
+    const SceneObject& root = t->Object();
+    const Scene* scene = root.GetScene();
+    int rootIndex = 0;
+    if (scene) {
+        const auto& roots = scene->Roots();
+        rootIndex = static_cast<int>(std::find(roots.begin(), roots.end(), &root) - roots.begin());
+    }
+    path.push_back(rootIndex);
+    // The persistent scene (number -1) comes before the level's.
+    path.push_back(scene && scene->Number() >= 0 ? 1 : 0);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
+void UiSystem::RefreshScreen() { SetScreen(input_.ScreenSize()); }
+
+void UiSystem::SetScreen(Vec2 sizePx) {
+    screen_ = glm::max(sizePx, Vec2(1, 1));
+    // The smaller fit: the whole design area stays on screen, the longer side gets the rest.
+    scale_ = std::min(screen_.x / kVirtualWidth, screen_.y / kVirtualHeight);
+}
+
+void UiSystem::UpdateLayout() {
+    RefreshScreen();
+    LayOutAll();
+}
+
+Widget* UiSystem::LiveWidgetOf(const SceneObject& object) const {
+    auto it = widgetOf_.find(&object);
+    return it == widgetOf_.end() ? nullptr : it->second;
+}
+
+void UiSystem::CollectRoots() {
+    roots_.clear();
+    widgets_.ForEach([&](Widget& w) {
+        for (const Transform* t = w.GetTransform().Parent(); t; t = t->Parent()) {
+            // Under another live widget: laid out with it. Under a disabled one: hidden.
+            if (LiveWidgetOf(t->Object()) || t->Object().GetComponent<Widget>()) return;
+        }
+        roots_.push_back(&w);
+    });
+    if (roots_.size() < 2) return;
+    std::vector<std::pair<std::vector<int>, Widget*>> keyed;
+    keyed.reserve(roots_.size());
+    for (Widget* w : roots_) keyed.emplace_back(SceneOrderKey(w->Object()), w);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second->depth != b.second->depth) return a.second->depth < b.second->depth;
+        return a.first < b.first;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) roots_[i] = keyed[i].second;
+}
+
+void UiSystem::LayOutAll() {
+    for (Widget* w : widgets_.Items()) {
+        if (w) w->layout_.placed = false;
+    }
+    CollectRoots();
+    ordered_.clear();
+    Frame screen;
+    screen.rect = {0, 0, screen_.x / scale_, screen_.y / scale_};
+    screen.toScreen = Affine2D::Scaling(scale_);
+    // A root's parent frame is the screen, whatever non-widget objects it sits under.
+    for (Widget* root : roots_) LayOut(root->Object(), screen, 0);
+}
+
+void UiSystem::PlaceWidget(Widget& widget, const Frame& parent, Frame& children) {
+    const Rect rect = widget.RectIn(parent.rect);
+    const Vec2 pivot{rect.x + rect.width * widget.pivot.x, rect.y + rect.height * widget.pivot.y};
+    const Affine2D local = Affine2D::Translation(pivot) * RotationScale(widget.GetTransform()) *
+                           Affine2D::Translation(-pivot);
+    WidgetLayout& layout = widget.layout_;
+    layout.rect = rect;
+    layout.toScreen = parent.toScreen * local;
+    layout.fromScreen = layout.toScreen.Inverse();
+    layout.alpha = parent.alpha * std::clamp(widget.alpha, 0.0f, 1.0f);
+    layout.clip = parent.clip;
+    layout.disabledLook = parent.disabled || widget.ShowsDisabled();
+    layout.placed = true;
+
+    children.rect = rect;
+    children.toScreen = layout.toScreen * Affine2D::Translation(widget.ChildOffset());
+    children.alpha = layout.alpha;
+    children.disabled = layout.disabledLook;
+    children.clip = parent.clip;
+    if (widget.ClipsChildren()) {
+        const Rect view = widget.ScreenRect();
+        children.clip = parent.clip ? Intersect(*parent.clip, view) : view;
+    }
+}
+
+void UiSystem::LayOut(SceneObject& object, const Frame& parent, int level) {
+    Frame children = parent;
+    if (Widget* widget = LiveWidgetOf(object)) {
+        PlaceWidget(*widget, parent, children);
+        ordered_.push_back(widget);
+    } else if (object.GetComponent<Widget>()) {
+        // A disabled widget hides its subtree.
+        return;
+    } else {
+        const Vec3& p = object.GetTransform().LocalPosition();
+        children.toScreen = parent.toScreen * Affine2D::Translation({p.x, p.y}) *
+                            RotationScale(object.GetTransform());
+    }
+    if (childScratch_.size() <= static_cast<size_t>(level)) childScratch_.resize(level + 1);
+    childScratch_[level].clear();
+    for (const Transform* child : object.GetTransform().Children()) {
+        SceneObject& o = child->Object();
+        if (!o.ActiveSelf()) continue;
+        const Widget* w = LiveWidgetOf(o);
+        childScratch_[level].emplace_back(w ? w->depth : 0, &o);
+    }
+    std::stable_sort(childScratch_[level].begin(), childScratch_[level].end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // By index: the deeper levels may grow the scratch list, moving this level's vector.
+    for (size_t i = 0; i < childScratch_[level].size(); ++i) {
+        LayOut(*childScratch_[level][i].second, children, level + 1);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+// The GL path: the draw list turned into pixels, on a desktop GL 3.3 core context and on a
+// GLES 3.0 one, read back from a framebuffer of our own. Skipped where no GL context can be
+// made (no display and no offscreen driver).
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/render/Window.h"
+#include "platform/engine/ui/Label.h"
+#include "platform/engine/ui/ScrollView.h"
+#include "platform/engine/ui/Sprite.h"
+#include "platform/engine/ui/UiRenderer.h"
+#include "tests/support/GlTestWindow.h"
+#include "tests/ui/UiTestSupport.h"
+
+namespace uitest {
+namespace {
+
+constexpr int kWidth = gltest::kWindowWidth;
+constexpr int kHeight = gltest::kWindowHeight;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Window* TestWindow(GraphicsApi api, std::string& failure) {
+    Window* window = gltest::SharedWindow(api);
+    failure = gltest::WindowFailure(api);
+    return window;
+}
+
+/// A framebuffer of our own, so what is read back is exactly what the UI drew.
+class Target {
+public:
+    Target() {
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    ~Target() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour_);
+        glDeleteFramebuffers(1, &framebuffer_);
+    }
+    bool Complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+    void Read() {
+        pixels_.resize(static_cast<size_t>(kWidth * kHeight * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
+    /// Pixel at x, y from the bottom-left.
+    Rgba At(int x, int y) const {
+        const uint8_t* p = &pixels_[static_cast<size_t>((y * kWidth + x) * 4)];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    int BrightPixels(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += At(x, y).g > 200 ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    GLuint framebuffer_ = 0, colour_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+void ExpectColour(const Rgba& actual, Rgba expected, const char* what, int tolerance = 3) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+class UiRendererTest : public UiTest, public ::testing::WithParamInterface<GraphicsApi> {
+protected:
+    void SetUp() override {
+        std::string failure;
+        if (!TestWindow(GetParam(), failure)) GTEST_SKIP() << "no GL context: " << failure;
+        // A 320 × 180 screen: a quarter of a virtual pixel each.
+        SetScreen(kWidth, kHeight);
+    }
+};
+
+TEST_P(UiRendererTest, ShapesIconsTextClipsAndAlphaLandOnTheirPixels) {
+    auto& box = MakeAt<Sprite>("Box", {400, 200});  // 100 × 50 px: x 110..210, y 65..115
+    box.color = {1, 0, 0, 1};
+    auto& dot = MakeAt<Sprite>("Dot", {160, 160}, {40, -40});  // 40 px: x 10..50, y 130..170
+    dot.anchor = Anchor::TopLeft;
+    dot.pivot = {0, 1};
+    dot.shape = SpriteShape::Circle;
+    dot.color = {0, 0, 1, 1};
+    auto& play = MakeAt<Sprite>("Play", {200, 200}, {-40, -40});  // 50 px: x 260..310, y 120..170
+    play.anchor = Anchor::TopRight;
+    play.pivot = {1, 1};
+    play.shape = SpriteShape::Icon;
+    play.icon = IconShape::Play;
+    play.color = {0, 1, 0, 1};
+    auto& half = MakeAt<Sprite>("Half", {160, 160}, {40, 40});  // 40 px: x 10..50, y 10..50
+    half.anchor = Anchor::BottomLeft;
+    half.pivot = {0, 0};
+    half.alpha = 0.5f;
+    auto& view = MakeAt<ScrollView>("View", {200, 200}, {-40, 40});  // 50 px: x 260..310, y 10..60
+    view.anchor = Anchor::BottomRight;
+    view.pivot = {1, 0};
+    auto& big = MakeAt<Sprite>("Big", {600, 600}, {0, 0}, &view.Object());
+    big.color = {1, 1, 0, 1};
+    auto& text = MakeAt<Label>("Text", {480, 120}, {0, -200});  // y 25..55 px, x 100..220
+    text.text = "WWWW";
+    text.fontSize = 100;
+    text.color = {0, 1, 0, 1};
+
+    Target target;
+    ASSERT_TRUE(target.Complete());
+    ui->Draw(kWidth, kHeight);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    target.Read();
+
+    ExpectColour(target.At(160, 90), {255, 0, 0, 255}, "inside the box");
+    ExpectColour(target.At(105, 90), {0, 0, 0, 255}, "left of the box");
+    ExpectColour(target.At(30, 150), {0, 0, 255, 255}, "centre of the circle");
+    ExpectColour(target.At(11, 169), {0, 0, 0, 255}, "corner of the circle's square");
+    ExpectColour(target.At(285, 145), {0, 255, 0, 255}, "inside the play triangle");
+    ExpectColour(target.At(308, 168), {0, 0, 0, 255}, "the icon square's corner, outside the triangle");
+    ExpectColour(target.At(30, 30), {128, 128, 128, 255}, "white at half alpha over black");
+    ExpectColour(target.At(285, 35), {255, 255, 0, 255}, "inside the scroll view");
+    ExpectColour(target.At(285, 70), {0, 0, 0, 255}, "the child clipped above the view");
+    ExpectColour(target.At(255, 35), {0, 0, 0, 255}, "the child clipped left of the view");
+    EXPECT_GT(target.BrightPixels(100, 20, 220, 60), 100) << "the label's glyphs";
+    EXPECT_EQ(target.BrightPixels(100, 120, 220, 130), 0) << "nothing green where nothing was drawn";
+}
+
+TEST_P(UiRendererTest, ANewGlyphAfterTheFirstFrameIsUploadedBeforeItIsDrawn) {
+    auto& text = MakeAt<Label>("Text", {1200, 400});
+    text.fontSize = 200;
+    text.color = {0, 1, 0, 1};
+    text.text = "I";
+    {
+        Target target;
+        ui->Draw(kWidth, kHeight);
+    }
+    text.text = "M";
+    engine->Frame();
+    Target target;
+    ui->Draw(kWidth, kHeight);
+    target.Read();
+    EXPECT_GT(target.BrightPixels(100, 40, 220, 140), 150) << "the M reached the texture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, UiRendererTest, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+                         [](const auto& info) {
+                             return info.param == GraphicsApi::OpenGL33 ? std::string("Desktop33")
+                                                                        : std::string("Es30");
+                         });
+
+}  // namespace
+}  // namespace uitest
