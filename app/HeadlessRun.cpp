@@ -8,6 +8,7 @@
 #include "app/Script.h"
 #include "app/Types.h"
 #include "app/Watch.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 
@@ -69,6 +70,11 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         }
         script.emplace(ParseScript(*in));
     }
+
+    // No sound device: a silent one that still records what was played.
+    engine::AudioOptions audio;
+    audio.device = engine::AudioDeviceKind::Silent;
+    engine::AudioSystem::SetStartOptions(audio);
 
     engine::EngineOptions eo;
     eo.contentRoot = options.contentRoot;

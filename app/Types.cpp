@@ -1,13 +1,33 @@
 #include "app/Types.h"
 
 #include "app/Script.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/AudioTypes.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/physics/PhysicsTypes.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/RenderTypes.h"
+#include "platform/engine/render/Window.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/engine/ui/UiTypes.h"
 
 namespace app {
 
-void RegisterAllTypes() {}
+void RegisterAllTypes() {
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterUiTypes();
+}
 
-void ConfigureHeadlessPlatform(engine::Engine&, int, int) {}
+void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {
+    engine.Service<engine::InputSystem>().SetScreenSize(width, height);
+    engine.Service<engine::RenderSystem>().SetScreenSize(width, height);
+    engine.Service<engine::UiSystem>();
+}
+
+void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) { engine.Service<engine::UiSystem>(); }
 
 void AddScriptCommands(ScriptRunner&) {}
 

@@ -4,6 +4,7 @@
 
 namespace engine {
 class Engine;
+class Window;
 }
 
 namespace app {
@@ -15,6 +16,9 @@ void RegisterAllTypes();
 
 /// Sets up the platform facts of a headless run (screen size, silent devices).
 void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height);
+
+/// Sets up the platform facts of windowed play.
+void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window& window);
 
 /// Adds the script commands of the UI toolkit and the touch rig (click, drag, press...).
 void AddScriptCommands(ScriptRunner& runner);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/HeadlessRun.h"
+#include "app/WindowedRun.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ int main(int argc, char** argv) {
     cli.add_option("--content", h.contentRoot, "Content folder (holds project.json)");
     std::string script;
     auto* scriptOpt = cli.add_option("--script", script, "Headless: timed input commands from FILE (- for stdin)");
+    bool windowed = false, fullscreen = false;
+    auto* windowedOpt = cli.add_flag("--windowed", windowed, "Open in a window (the default)");
+    cli.add_flag("--fullscreen", fullscreen, "Open fullscreen (F11 or Alt+Enter toggles)")->excludes(windowedOpt);
+    std::string screenshot;
+    double screenshotAt = 2.0;
+    auto* screenshotOpt = cli.add_option("--screenshot", screenshot,
+                                         "Write the frame at --at seconds to this PNG and quit (fixed 1/60 s frames)");
+    cli.add_option("--at", screenshotAt, "Time of the --screenshot frame, s of real time (default 2)");
 
     try {
         cli.parse(argc, argv);
@@ -79,6 +88,18 @@ int main(int argc, char** argv) {
                      "or under a virtual display with `xvfb-run arrowtime`\n";
         return 1;
     }
-    std::cerr << "arrowtime: windowed play comes with the renderer\n";
-    return 1;
+    app::WindowedOptions w;
+    w.contentRoot = h.contentRoot;
+    w.scene = h.scene;
+    w.settings = h.settings == ":memory:" && !cli.get_option("--settings")->count() ? "" : h.settings;
+    w.fullscreen = fullscreen;
+    w.width = h.width;
+    w.height = h.height;
+    if (*screenshotOpt) {
+        w.screenshot = screenshot;
+        w.screenshotAt = screenshotAt;
+    }
+    w.seed = h.seed;
+    w.seedGiven = h.seedGiven;
+    return app::RunWindowed(w);
 }

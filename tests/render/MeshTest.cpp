@@ -6,6 +6,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/mesh/Mesh.h"
 #include "platform/engine/render/mesh/MeshBuilder.h"
+#include "platform/engine/render/MeshLibrary.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -892,3 +893,25 @@ TEST(ChunkCutting, RefusesOpenMeshesAndNoPiecesWithAnError) {
 }
 
 }  // namespace
+
+namespace engine {
+namespace {
+
+struct NamedMeshCase {
+    const char* name;
+    bool exists;
+};
+
+TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
+    const NamedMeshCase cases[] = {
+        {"Tree", true},         {"Tree:6:3", true},  {"Rock:0.8:2", true}, {"Ground:20:30:0.2:5", true},
+        {"Pot", true},          {"Bottle", true},    {"Balloon", true},    {"Tree:six", false},
+        {"Tree:4:1:9", false},  {"Box:2", false},    {"Rock:", false},     {"Nothing", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
+    // Sizes reach the builder: a taller tree reaches higher.
+    EXPECT_GT(MeshLibrary::Find("Tree:8:1")->LocalBounds().max.y, MeshLibrary::Find("Tree:2:1")->LocalBounds().max.y + 4);
+}
+
+}  // namespace
+}  // namespace engine

@@ -3,10 +3,6 @@
 
 #include <cstdlib>
 
-// Leaks inside system libraries that our code cannot free: fontconfig 2.14 keeps a few hundred
-// bytes from parsing its configuration on first use.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 // There is no sound card on a build machine: OpenAL's null driver stands in, unless the caller

@@ -5,6 +5,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/RenderTypes.h"
 #include "platform/engine/render/Window.h"
 #include "platform/engine/ui/Label.h"
 #include "platform/engine/ui/ScrollView.h"
@@ -151,6 +154,31 @@ TEST_P(UiRendererTest, ANewGlyphAfterTheFirstFrameIsUploadedBeforeItIsDrawn) {
     ui->Draw(kWidth, kHeight);
     target.Read();
     EXPECT_GT(target.BrightPixels(100, 40, 220, 140), 150) << "the M reached the texture";
+}
+
+TEST_P(UiRendererTest, TheInterfaceIsDrawnOverEveryFrameTheRendererDraws) {
+    RegisterRenderTypes();
+    auto& render = engine->Service<RenderSystem>();
+    std::string error;
+    ASSERT_TRUE(render.AttachWindow(*gltest::SharedWindow(GetParam()), &error)) << error;
+    render.SetPresenting(false);
+    SceneObject& eye = engine->CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    auto& camera = eye.AddComponent<Camera>();
+    camera.clearMode = CameraClear::Color;
+    camera.clearColor = {0, 0, 0, 1};
+    auto& box = MakeAt<Sprite>("Box", {400, 200});  // 100 × 50 px round the centre
+    box.color = {1, 0, 0, 1};
+
+    engine->Frame();
+    const std::optional<TextureData> pixels = render.ReadPixels();
+    render.DetachWindow();
+    ASSERT_TRUE(pixels);
+    const glm::u8vec4 centre = pixels->At(kWidth / 2, kHeight / 2);
+    const glm::u8vec4 corner = pixels->At(5, 5);
+    EXPECT_GT(centre.r, 250);
+    EXPECT_LT(centre.g, 5);
+    EXPECT_LT(corner.r, 5) << "nothing of the interface outside the box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, UiRendererTest, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),

@@ -6,6 +6,13 @@
 //   "Cylinder"  radius 0.5 m, 2 m tall along Y, capped, centred
 //   "Cone"      base radius 0.5 m, 1 m tall along Y, centred
 //   "Plane"     10 × 10 m facing +Y, 10 cells a side
+// and the props, with optional numbers after colons (sizes in metres, a seed last):
+//   "Tree:H:SEED"            a stylised tree H tall (default 4) standing on the origin
+//   "Rock:R:SEED"            a faceted rock within R of the origin (default 0.5)
+//   "Ground:W:D:BUMP:SEED"   a W × D patch with hills of ±BUMP (default 40 × 40, 0.3)
+//   "Pot", "Bottle"          0.4 m and 0.3 m tall, standing on the origin
+//   "Balloon"                0.3 m across, 0.41 m tall, its knot at the origin
+// A name with numbers that do not parse, or too many, names nothing.
 // The game registers its own (props, chunks) by name at start-up. Safe from any thread (scene
 // files may be read on a loading thread).
 

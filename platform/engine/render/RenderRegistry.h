@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/core/LiveList.h"
+
 namespace engine {
 
 class Camera;
@@ -19,23 +21,6 @@ class ScreenFade;
 class ScreenImage;
 class ScreenText;
 class TrailRenderer;
-
-/// Live components of one kind, in the order they became live.
-template <typename T>
-class LiveList {
-public:
-    void Add(T& item) {
-        assert(std::find(items_.begin(), items_.end(), &item) == items_.end() &&
-               "a render component was activated twice without deactivating");
-        items_.push_back(&item);
-    }
-    void Remove(T& item) { std::erase(items_, &item); }
-    const std::vector<T*>& Items() const { return items_; }
-    size_t Size() const { return items_.size(); }
-
-private:
-    std::vector<T*> items_;
-};
 
 /// A screen image or text; exactly one of the pointers is set.
 struct ScreenItem {

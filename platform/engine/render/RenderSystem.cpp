@@ -107,10 +107,26 @@ void RenderSystem::BuildFrame() {
     frame_.number = engine_.Clock().frame;
 }
 
+int RenderSystem::AddOverlay(Overlay overlay) {
+    overlays_.emplace_back(nextOverlayId_, std::move(overlay));
+    return nextOverlayId_++;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderSystem::DrawAll() {
+    backend_->Draw(frame_);
+    if (!backend_->DrawsPixels()) return;
+    const int w = ScreenWidth(), h = ScreenHeight();
+    for (auto& [id, overlay] : overlays_) overlay(w, h);
+}
+
 void RenderSystem::OnRender() {
     BuildFrame();
     if (window_ && Screen::HasTargetFrameRate()) window_->SetTargetFrameRate(Screen::TargetFrameRate());
-    backend_->Draw(frame_);
+    DrawAll();
     if (pendingScreenshot_) {
         WriteScreenshot(*pendingScreenshot_);
         pendingScreenshot_.reset();
@@ -121,7 +137,7 @@ void RenderSystem::OnRender() {
 std::optional<TextureData> RenderSystem::ReadPixels() {
     if (!backend_->DrawsPixels()) return std::nullopt;
     // The back buffer after a present holds nothing reliable: draw the frame again.
-    backend_->Draw(frame_);
+    DrawAll();
     return backend_->ReadPixels();
 }
 
@@ -132,7 +148,7 @@ bool RenderSystem::Screenshot(const std::string& path) {
                                     path));
         return false;
     }
-    backend_->Draw(frame_);
+    DrawAll();
     return WriteScreenshot(path);
 }
 

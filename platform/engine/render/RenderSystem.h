@@ -6,7 +6,9 @@
 // the null backend (the default) that draws nothing, for headless runs and tests.
 
 #include <memory>
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "platform/engine/core/Engine.h"
@@ -88,8 +90,19 @@ public:
     /// The glyph atlas screen text is drawn from (made on first use with the shared fonts).
     GlyphAtlas& Glyphs();
 
+    // --- Overlays ---
+
+    /// Something drawn over the 3D frame with the backend's context current (the interface),
+    /// given the drawable size in pixels. Overlays draw in the order they were added, in every
+    /// frame the backend draws pixels, screenshots included. Returns an id for RemoveOverlay.
+    using Overlay = std::function<void(int widthPx, int heightPx)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+
 private:
     void BuildFrame();
+    /// The 3D frame, then the overlays.
+    void DrawAll();
     bool WriteScreenshot(const std::string& path);
 
     Engine& engine_;
@@ -104,6 +117,8 @@ private:
     std::optional<std::string> pendingScreenshot_;
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<FrameBuilder> builder_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlayId_ = 1;
 };
 
 }  // namespace engine

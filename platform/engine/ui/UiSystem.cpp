@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Localisation.h"
 #include "platform/engine/ui/Rotator.h"
 #include "platform/engine/ui/Tween.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/UiRenderer.h"
 
 namespace engine {
@@ -26,9 +27,12 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.Service<Inpu
         if (engine_.FindService<AudioSystem>()) AudioSource::PlayClipAt(std::string(clip), Vec3(0), 1, 0);
     };
     RefreshScreen();
+    // The interface is drawn over every frame the renderer draws.
+    overlayId_ = engine.Service<RenderSystem>().AddOverlay([this](int w, int h) { Draw(w, h); });
 }
 
 UiSystem::~UiSystem() {
+    if (auto* render = engine_.FindService<RenderSystem>()) render->RemoveOverlay(overlayId_);
     // Widgets that outlive the system (they cannot, the engine removes scenes first) must not
     // call back into it.
     for (Widget* w : widgets_.Items()) {

@@ -34,7 +34,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/input/PointerTracker.h"
 #include "platform/engine/ui/DrawList.h"
-#include "platform/engine/ui/LiveList.h"
+#include "platform/engine/core/LiveList.h"
 #include "platform/engine/ui/UiPainter.h"
 #include "platform/engine/ui/Widget.h"
 
@@ -194,6 +194,7 @@ private:
     bool builtOnce_ = false;
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<UiRenderer> renderer_;
+    int overlayId_ = 0;
     bool rendererFailed_ = false;
     bool warnedDrawSize_ = false;
     UiStats stats_;

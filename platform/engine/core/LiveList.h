@@ -1,8 +1,9 @@
 #pragma once
-// LiveList: the UI system's lists of live components (widgets, tweens, rotators). Entries may
-// be added and removed while the list is being walked (a tween's finished handler deactivates
-// its panel): a removal during a walk leaves a hole that the walk skips and that is closed
-// afterwards, and entries added during a walk wait for the next one.
+// LiveList: lists of live components (render items, widgets, tweens, rotators) kept by a
+// subsystem so a frame never walks the whole scene. Entries may be added and removed while the
+// list is being walked (a tween's finished handler deactivates its panel): a removal during a
+// walk leaves a hole that the walk skips and that is closed afterwards, and entries added during
+// a walk wait for the next one.
 
 #include <algorithm>
 #include <cstddef>

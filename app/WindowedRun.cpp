@@ -1,0 +1,179 @@
+#include "app/WindowedRun.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "app/Types.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/Window.h"
+#include "platform/engine/ui/UiSystem.h"
+
+namespace app {
+
+namespace {
+
+void UpdateSizes(engine::Window& window, engine::InputSystem& input) {
+    input.SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.Handle(), &w, &h);
+    input.SetWindowSize(w, h);
+}
+
+engine::Window::OpenResult OpenWindow(const engine::WindowOptions& options) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps a few hundred bytes from its one-time start-up and is unloaded
+    // before the leak check, so no suppression by library name can match them.
+    __lsan::ScopedDisabler driverStartUp;
+#endif
+    return engine::Window::Open(options);
+}
+
+/// Runs a frame; the first one inside the driver's start-up (see OpenWindow): its first draws
+/// make the driver compile and keep its shader variants.
+void FirstOrLaterFrame(engine::Engine& engine, bool& first) {
+    if (!std::exchange(first, false)) {
+        engine.Frame();
+        return;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driverStartUp;
+#endif
+    engine.Frame();
+}
+
+}  // namespace
+
+int RunWindowed(const WindowedOptions& options) {
+    RegisterAllTypes();
+    const bool capture = options.screenshot.has_value();
+
+    engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.mode = options.fullscreen ? engine::WindowMode::Fullscreen : engine::WindowMode::Windowed;
+    if (capture) wo.vsync = engine::VsyncMode::Off;
+    auto opened = OpenWindow(wo);
+    if (!opened) {
+        std::cerr << "arrowtime: " << opened.error
+                  << "; run without a window with `arrowtime --headless --autoplay --scene L1`, "
+                     "or under a virtual display with `xvfb-run arrowtime`\n";
+        return 1;
+    }
+    engine::Window& window = *opened.window;
+    if (capture) window.SetTargetFrameRate(0);
+
+    engine::AudioOptions audio;
+    audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
+    engine::AudioSystem::SetStartOptions(audio);
+
+    engine::EngineOptions eo;
+    eo.contentRoot = options.contentRoot;
+    if (capture) {
+        eo.clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
+    } else {
+        eo.clock = std::make_unique<engine::SteadyClock>();
+        eo.threadedLoading = true;
+    }
+    eo.settingsPath = options.settings.empty() ? engine::StoredSettings::DefaultPath() : options.settings;
+    if (options.seedGiven) eo.seed = options.seed;
+
+    std::unique_ptr<engine::Engine> engine;
+    try {
+        engine = std::make_unique<engine::Engine>(std::move(eo));
+    } catch (const engine::LoadError& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    auto& input = engine->Service<engine::InputSystem>();
+    auto& render = engine->Service<engine::RenderSystem>();
+    auto& sound = engine->Service<engine::AudioSystem>();
+    std::string error;
+    bool attached = false;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The driver's shader compiler starts up here (see OpenWindow).
+        __lsan::ScopedDisabler driverStartUp;
+#endif
+        attached = render.AttachWindow(window, &error);
+        // The interface's renderer is made on its first draw: make it now, with the driver.
+        if (attached) engine->Service<engine::UiSystem>().Draw(window.DrawableWidth(), window.DrawableHeight());
+    }
+    if (!attached) {
+        std::cerr << "arrowtime: " << error << '\n';
+        return 1;
+    }
+    UpdateSizes(window, input);
+    input.StartGamepads();
+    ConfigureWindowedPlatform(*engine, window);
+
+    try {
+        if (options.scene) {
+            engine->StartScene(*options.scene);
+        } else {
+            engine->StartScene(0);
+        }
+    } catch (const engine::LoadError& e) {
+        std::cerr << e.what() << '\n';
+        render.DetachWindow();
+        return 1;
+    }
+
+    int status = 0;
+    bool away = false;
+    bool firstFrame = true;
+    while (!window.QuitRequested()) {
+        window.PollEvents([&](const SDL_Event& e) { input.HandleSdlEvent(e); },
+                          [&](engine::WindowEvent e) {
+                              switch (e) {
+                                  case engine::WindowEvent::FocusLost:
+                                  case engine::WindowEvent::Minimized:
+                                      input.ReleaseAll();
+                                      break;
+                                  case engine::WindowEvent::Resized:
+                                      UpdateSizes(window, input);
+                                      break;
+                                  default:
+                                      break;
+                              }
+                          });
+        // Away (focus lost or minimised): no frames run and neither clock counts the time.
+        if (!window.Focused() && !capture) {
+            if (!away) sound.Mute(true);
+            away = true;
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        if (away) {
+            sound.Mute(false);
+            engine->Source().Skip();
+            away = false;
+        }
+        SDL_SetRelativeMouseMode(input.WantsCapturedMouse() ? SDL_TRUE : SDL_FALSE);
+        if (capture && engine->Clock().real + 1.0 / 60.0 >= options.screenshotAt - 1e-9) {
+            render.RequestScreenshot(*options.screenshot);
+            FirstOrLaterFrame(*engine, firstFrame);
+            break;
+        }
+        FirstOrLaterFrame(*engine, firstFrame);
+        if (engine->TakeLoadError()) {
+            status = 1;
+            break;
+        }
+        if (RunFinished(*engine)) break;
+    }
+    render.DetachWindow();
+    engine.reset();
+    return status;
+}
+
+}  // namespace app

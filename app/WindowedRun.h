@@ -1,0 +1,27 @@
+#pragma once
+// Windowed play: the start-up scene (or --scene), on the steady clock, with sound.
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct WindowedOptions {
+    std::string contentRoot;
+    std::optional<std::string> scene;
+    std::string settings;  ///< empty: the player's own store
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    /// Write the frame at this real time to a PNG and quit (runs on a fixed 1/60 s clock so
+    /// the picture is the same every time).
+    std::optional<std::string> screenshot;
+    double screenshotAt = 0;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+};
+
+/// Runs until the window closes; returns the exit status.
+int RunWindowed(const WindowedOptions& options);
+
+}  // namespace app
