@@ -1,6 +1,7 @@
 #include "app/Types.h"
 
 #include "app/Script.h"
+#include "app/UiCommands.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/AudioTypes.h"
 #include "platform/engine/core/Engine.h"
@@ -29,7 +30,7 @@ void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {
 
 void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) { engine.Service<engine::UiSystem>(); }
 
-void AddScriptCommands(ScriptRunner&) {}
+void AddScriptCommands(ScriptRunner& runner) { AddUiScriptCommands(runner); }
 
 bool RunFinished(engine::Engine&) { return false; }
 

@@ -116,6 +116,16 @@ void Slider::ValueFromPointer(Vec2 local) {
     SetNormalizedValue(t);
 }
 
+Vec2 Slider::ScreenPointFor(float value) const {
+    const float range = max_ - min_;
+    const float fraction = range == 0 ? 0.0f : std::clamp((value - min_) / range, 0.0f, 1.0f);
+    const Rect& r = Layout().rect;
+    const float along = TrackPoint(fraction);
+    const Vec2 local = direction == SliderDirection::Horizontal ? Vec2(along, r.y + r.height * 0.5f)
+                                                                : Vec2(r.x + r.width * 0.5f, along);
+    return Layout().toScreen.Apply(local);
+}
+
 float Slider::TrackPoint(float fraction) const {
     const Rect& r = Layout().rect;
     const float t = inverted ? 1 - fraction : fraction;

@@ -60,6 +60,11 @@ public:
     void AddDragFinishedHandler(std::function<void()> handler);
     bool IsDragging() const { return dragging_; }
 
+    /// Where on the screen (pixels, bottom-left origin) a pointer must be for the slider to take
+    /// `value` (clamped to the range), from the last layout pass: the middle of the track's
+    /// cross section at that point along it.
+    Vec2 ScreenPointFor(float value) const;
+
     bool TakesPointer() const override { return interactable || blocksPointer; }
     bool YieldsDragToScroll() const override { return false; }
     void Draw(UiPainter& painter) override;

@@ -1,0 +1,77 @@
+#include "app/UiCommands.h"
+
+#include <fmt/format.h>
+
+#include "app/Script.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+using engine::PointerPhase;
+using engine::Vec2;
+
+/// The object a script names: the first active one of that name or path, else the first inactive.
+engine::SceneObject* Named(engine::Engine& engine, const std::string& name) { return engine.FindObject(name, true); }
+
+void PointerAt(engine::Engine& engine, PointerPhase phase, Vec2 at) {
+    engine.Service<engine::InputSystem>().InjectPointer(kScriptUiPointer, phase, at.x, at.y);
+}
+
+std::string ClickCommand(ScriptContext& c, const std::vector<std::string>& a) {
+    if (a.size() != 1) return "expected click OBJECT";
+    engine::SceneObject* object = Named(c.engine, a[0]);
+    if (!object) return fmt::format("no object \"{}\"", a[0]);
+    auto* button = object->GetComponent<engine::Button>();
+    if (!button) return fmt::format("\"{}\" is not a button", a[0]);
+    // A button of an inactive panel is not on the screen: nothing to press.
+    if (!object->ActiveInHierarchy()) return {};
+    c.engine.Service<engine::UiSystem>().UpdateLayout();
+    const engine::Rect r = button->ScreenRect();
+    const Vec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    PointerAt(c.engine, PointerPhase::Down, centre);
+    c.runner.Later([centre](engine::Engine& e) { PointerAt(e, PointerPhase::Up, centre); });
+    return {};
+}
+
+std::string DragCommand(ScriptContext& c, const std::vector<std::string>& a) {
+    if (a.size() != 2) return "expected drag OBJECT VALUE";
+    engine::SceneObject* object = Named(c.engine, a[0]);
+    if (!object) return fmt::format("no object \"{}\"", a[0]);
+    auto* slider = object->GetComponent<engine::Slider>();
+    if (!slider) return fmt::format("\"{}\" is not a slider", a[0]);
+    float value = 0;
+    try {
+        size_t used = 0;
+        value = std::stof(a[1], &used);
+        if (used != a[1].size()) throw std::invalid_argument(a[1]);
+    } catch (const std::exception&) {
+        return fmt::format("expected a number for the slider's value, not \"{}\"", a[1]);
+    }
+    if (!object->ActiveInHierarchy()) return {};
+    c.engine.Service<engine::UiSystem>().UpdateLayout();
+    // Press where the thumb is, move to the value's point on the next frame, let go on the one
+    // after: the change handlers see the drag, then the drag-finished handlers run once.
+    const Vec2 from = slider->ScreenPointFor(slider->Value());
+    const Vec2 to = slider->ScreenPointFor(value);
+    PointerAt(c.engine, PointerPhase::Down, from);
+    c.runner.Later([to, &runner = c.runner](engine::Engine& e) {
+        PointerAt(e, PointerPhase::Move, to);
+        runner.Later([to](engine::Engine& e2) { PointerAt(e2, PointerPhase::Up, to); });
+    });
+    return {};
+}
+
+}  // namespace
+
+void AddUiScriptCommands(ScriptRunner& runner) {
+    runner.AddCommand("click", ClickCommand);
+    runner.AddCommand("drag", DragCommand);
+}
+
+}  // namespace app
