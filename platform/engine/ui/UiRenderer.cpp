@@ -6,44 +6,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/engine/render/gl/GlProgram.h"
 #include "platform/engine/render/text/GlyphAtlas.h"
 #include "platform/engine/ui/DrawList.h"
 #include "platform/engine/ui/UiShaders.h"
 
 namespace engine {
 namespace {
-
-GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint Link(GLuint vertex, GLuint fragment, std::string& error) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return program;
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-}
 
 void Attribute(GLuint index, GLint components, size_t offset) {
     glEnableVertexAttribArray(index);
@@ -59,16 +28,10 @@ UiRenderer::UiRenderer() {
         error_ = "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
         return;
     }
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, UiVertexShaderSource(es), error_);
-    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, UiFragmentShaderSource(es), error_) : 0;
-    if (!fragment) {
-        if (vertex) glDeleteShader(vertex);
-        return;
-    }
-    program_ = Link(vertex, fragment, error_);
+    program_ = gl::GlProgram::Build("ui", UiVertexShaderSource(es), UiFragmentShaderSource(es), error_);
     if (!program_) return;
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
-    atlasUniform_ = glGetUniformLocation(program_, "uAtlas");
+    screenUniform_ = program_->Location("uScreen");
+    atlasUniform_ = program_->Location("uAtlas");
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -96,7 +59,6 @@ UiRenderer::~UiRenderer() {
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    if (program_) glDeleteProgram(program_);
 }
 
 void UiRenderer::UploadAtlas(GlyphAtlas& atlas) {
@@ -130,7 +92,7 @@ void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, in
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    program_->Use();
     glUniform2f(screenUniform_, static_cast<float>(widthPx), static_cast<float>(heightPx));
     glUniform1i(atlasUniform_, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -5,9 +5,14 @@
 // changed). Made and used on the thread whose GL context is current.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+namespace gl {
+class GlProgram;
+}
 
 class DrawList;
 class GlyphAtlas;
@@ -21,7 +26,7 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool Ok() const { return program_ != 0; }
+    bool Ok() const { return program_ != nullptr; }
     const std::string& Error() const { return error_; }
 
     /// Draws `list` into a framebuffer of `widthPx` × `heightPx` pixels. Leaves blending,
@@ -31,7 +36,7 @@ public:
 private:
     void UploadAtlas(GlyphAtlas& atlas);
 
-    uint32_t program_ = 0;
+    std::unique_ptr<gl::GlProgram> program_;
     uint32_t vertexArray_ = 0;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;

@@ -5,6 +5,8 @@
 
 #include "platform/engine/render/mesh/Mesh.h"
 
+#include "platform/engine/render/mesh/SeededRandom.h"
+
 #include "platform/engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -752,30 +754,10 @@ std::vector<MeshData> ConnectedParts(const MeshData& mesh) {
 
 // ---- CutIntoChunks -------------------------------------------------------------------------
 
-/// Small seeded generator (splitmix64): the same cuts for a seed on every platform.
-class CutRandom {
+/// The same cuts for a seed on every platform.
+class CutRandom : public SeededRandom {
 public:
-    explicit CutRandom(uint32_t seed) : state_(0x2545F4914F6CDD1Dull ^ seed) {}
-
-    float Range(float lo, float hi) {
-        state_ += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return lo + (hi - lo) * static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
-    }
-
-    glm::vec3 UnitVector() {
-        for (;;) {
-            glm::vec3 v(Range(-1, 1), Range(-1, 1), Range(-1, 1));
-            float length = glm::length(v);
-            if (length > 0.1f && length <= 1.0f) return v / length;
-        }
-    }
-
-private:
-    uint64_t state_;
+    explicit CutRandom(uint32_t seed) : SeededRandom(seed, 0x2545F4914F6CDD1Dull) {}
 };
 
 struct Chunk {

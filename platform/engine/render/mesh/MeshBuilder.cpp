@@ -8,6 +8,8 @@
 
 #include "platform/engine/render/mesh/MeshBuilder.h"
 
+#include "platform/engine/render/mesh/SeededRandom.h"
+
 #include "platform/engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -100,26 +102,10 @@ MeshData Finish(MeshData mesh) {
     return mesh;
 }
 
-/// Small seeded generator (splitmix64): the same props for a seed on every platform.
-class PropRandom {
+/// The same props for a seed on every platform.
+class PropRandom : public SeededRandom {
 public:
-    explicit PropRandom(uint32_t seed) : state_(0xA0761D6478BD642Full ^ seed) {}
-
-    float Range(float lo, float hi) {
-        state_ += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return lo + (hi - lo) * static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
-    }
-
-    int Below(int count) {
-        return std::min(count - 1, static_cast<int>(Range(0.0f, float(count))));
-    }
-
-private:
-    uint64_t state_;
+    explicit PropRandom(uint32_t seed) : SeededRandom(seed, 0xA0761D6478BD642Full) {}
 };
 
 uint32_t Hash(int x, int y, int z, uint32_t seed) {
