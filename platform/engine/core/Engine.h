@@ -47,7 +47,7 @@ class Subsystem {
 public:
     virtual ~Subsystem() = default;
     /// Subsystems run their hooks in ascending priority, then creation order: input fixes the
-    /// frame's state (-100) before the UI (-50) and the touch rig (-40) read it.
+    /// frame's state (-100) before the UI (-50) and the touch rig (1) read it.
     virtual int Priority() const { return 0; }
     /// Step 2: fix this frame's input.
     virtual void OnInput() {}

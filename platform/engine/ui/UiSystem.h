@@ -71,6 +71,9 @@ public:
     /// The running engine's UI system, created on first use.
     static UiSystem& Get();
 
+    /// Runs after the input system (-100) and before the touch rig, so the interface takes a press
+    /// first and a rig button under a panel never sees it.
+    int Priority() const override { return -50; }
     void OnInput() override;
     void OnAfterSequences() override;
     void OnRender() override;
