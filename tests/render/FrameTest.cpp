@@ -242,7 +242,7 @@ TEST(Render, SceneFilesNameEveryRenderComponentAndTheirFields) {
     EXPECT_FALSE(crate->castShadows);
     ScreenImage* reticle = engine->FindObject("Reticle")->GetComponent<ScreenImage>();
     EXPECT_EQ(reticle->pixelInset, (Rect{-20, -40, 40, 40}));
-    EXPECT_EQ(engine->FindObject("Label")->GetComponent<ScreenText>()->anchor, TextAnchor::LowerRight);
+    EXPECT_EQ(engine->FindObject("Label")->GetComponent<ScreenText>()->anchor, ScreenTextAnchor::LowerRight);
     EXPECT_EQ(engine->FindObject("Dust")->GetComponent<ParticleSystem>()->shape, ParticleShape::Sphere);
     EXPECT_EQ(engine->FindObject("World")->GetComponent<RenderSettings>()->fogMode, FogMode::Linear);
     const RenderSystem& render = RenderSystem::Get();

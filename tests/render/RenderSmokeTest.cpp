@@ -250,7 +250,7 @@ TEST_P(ScreenLayer, ImagesTextAndFadeLandWhereTheirLayoutSays) {
     ScreenText& text = label.AddComponent<ScreenText>();
     text.text = "WWW";
     text.fontSize = 40;
-    text.anchor = TextAnchor::MiddleCenter;
+    text.anchor = ScreenTextAnchor::MiddleCenter;
 
     ScreenFade& fade = engine_->CreateObject("Fade").AddComponent<ScreenFade>();
     fade.color = {0, 0, 0, 0.5f};

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class TextAnchor {
+enum class ScreenTextAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
@@ -19,15 +19,15 @@ enum class TextAnchor {
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::TextAnchor, {engine::TextAnchor::UpperLeft, "UpperLeft"},
-                  {engine::TextAnchor::UpperCenter, "UpperCenter"},
-                  {engine::TextAnchor::UpperRight, "UpperRight"},
-                  {engine::TextAnchor::MiddleLeft, "MiddleLeft"},
-                  {engine::TextAnchor::MiddleCenter, "MiddleCenter"},
-                  {engine::TextAnchor::MiddleRight, "MiddleRight"},
-                  {engine::TextAnchor::LowerLeft, "LowerLeft"},
-                  {engine::TextAnchor::LowerCenter, "LowerCenter"},
-                  {engine::TextAnchor::LowerRight, "LowerRight"});
+ENGINE_ENUM_NAMES(engine::ScreenTextAnchor, {engine::ScreenTextAnchor::UpperLeft, "UpperLeft"},
+                  {engine::ScreenTextAnchor::UpperCenter, "UpperCenter"},
+                  {engine::ScreenTextAnchor::UpperRight, "UpperRight"},
+                  {engine::ScreenTextAnchor::MiddleLeft, "MiddleLeft"},
+                  {engine::ScreenTextAnchor::MiddleCenter, "MiddleCenter"},
+                  {engine::ScreenTextAnchor::MiddleRight, "MiddleRight"},
+                  {engine::ScreenTextAnchor::LowerLeft, "LowerLeft"},
+                  {engine::ScreenTextAnchor::LowerCenter, "LowerCenter"},
+                  {engine::ScreenTextAnchor::LowerRight, "LowerRight"});
 
 namespace engine {
 
@@ -39,7 +39,7 @@ public:
     std::string text;            ///< UTF-8; '\n' breaks lines
     float fontSize = 24;         ///< em size, pixels
     Color color{1, 1, 1, 1};
-    TextAnchor anchor = TextAnchor::UpperLeft;
+    ScreenTextAnchor anchor = ScreenTextAnchor::UpperLeft;
     bool bold = false;
     float maxWidth = 0;          ///< pixels to wrap at; 0: no wrapping
     Vec2 pixelOffset{0, 0};      ///< pixels added to the anchor point
