@@ -1,0 +1,30 @@
+#pragma once
+// AdFrequencyCap: the ad network's own limit on how often interstitials show: none in the first
+// `firstDelay` seconds of a run and none within `minInterval` seconds after the last one shown,
+// both on the engine's real clock. A zero turns that limit off.
+
+#include <optional>
+
+namespace engine {
+
+class AdFrequencyCap {
+public:
+    AdFrequencyCap(double minInterval, double firstDelay)
+        : minInterval_(minInterval), firstDelay_(firstDelay) {}
+
+    /// Whether an interstitial may show at real time `now` (s since the run began).
+    bool Allows(double now) const {
+        if (firstDelay_ > 0 && now < firstDelay_) return false;
+        if (minInterval_ > 0 && lastShown_ && now - *lastShown_ < minInterval_) return false;
+        return true;
+    }
+    /// An interstitial was shown at real time `now`.
+    void NoteShown(double now) { lastShown_ = now; }
+
+private:
+    double minInterval_;
+    double firstDelay_;
+    std::optional<double> lastShown_;
+};
+
+}  // namespace engine

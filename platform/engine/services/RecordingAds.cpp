@@ -1,0 +1,28 @@
+#include "platform/engine/services/RecordingAds.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RecordingAds::RecordingAds(const AdSettings& settings, RealClock clock)
+    : TimedAdNetwork(settings, std::move(clock)) {}
+
+void RecordingAds::Show(std::string_view placement) {
+    records_.push_back({Record::Kind::Video, std::string(placement), Now()});
+}
+
+int RecordingAds::Count(Record::Kind kind) const {
+    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+                                          [kind](const Record& r) { return r.kind == kind; }));
+}
+
+std::optional<double> RecordingAds::LoadLatency(const std::string& unitId) {
+    records_.push_back({Record::Kind::Request, unitId, Now()});
+    return Settings().recordingLoadSeconds;
+}
+
+void RecordingAds::PresentInterstitial(const std::string& unitId) {
+    records_.push_back({Record::Kind::Interstitial, unitId, Now()});
+}
+
+}  // namespace engine
