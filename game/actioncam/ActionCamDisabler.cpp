@@ -1,0 +1,37 @@
+#include "game/actioncam/ActionCamDisabler.h"
+
+#include <string>
+
+#include "game/actioncam/ShotLog.h"
+#include "game/arrow/ArrowLinks.h"
+#include "game/arrow/ArrowObject.h"
+#include "game/core/Tags.h"
+#include "game/player/FPSPlayer.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/TrailRenderer.h"
+
+namespace game {
+
+void ActionCamDisabler::Reflect(engine::TypeBuilder<ActionCamDisabler>& t) {
+    t.Field("FPSPlayerComponent", &ActionCamDisabler::FPSPlayerComponent);
+}
+
+void ActionCamDisabler::OnFirstFrame() {
+    FPSPlayerComponent = FindShotPlayer();
+}
+
+void ActionCamDisabler::OnTriggerContact(engine::Collider& other) {
+    WriteLine("ActionCamDisabler with tag ", other.Tag());
+    if (!other.Object().CompareTag(tags::kArrow)) return;
+    if (ArrowObject* arrow = other.Object().GetComponent<ArrowObject>()) {
+        if (engine::TrailRenderer* trail = arrow->arrowTrail.Get()) trail->SetEnabled(false);
+    }
+    FPSPlayer& player = *FPSPlayerComponent;
+    player.DisableCinemaCamPlayer();
+    player.DeActivateBulletTime();
+    player.RestoreActionCamTransform();
+}
+
+}  // namespace game

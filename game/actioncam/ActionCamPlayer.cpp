@@ -1,0 +1,84 @@
+// The player controller's bullet-time and action-camera operations. Bullet time itself (easing
+// the time scale) is the regulator in the player's per-frame step; these only switch its flag
+// and the view. Every shot's camera effects end through the same three calls, in this order:
+// DisableCinemaCamPlayer (at once or after a real-time delay), DeActivateBulletTime(),
+// RestoreActionCamTransform().
+
+#include "game/actioncam/ShotLog.h"
+#include "game/actioncam/WaitSeconds.h"
+#include "game/player/FPSPlayer.h"
+#include "kit/controls/CameraMover.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/core/Time.h"
+
+namespace game {
+
+namespace {
+
+/// Game time between the checks of a timed bullet time, s.
+constexpr double kBulletTimeCheck = 0.1;
+
+void ToggleCinemaCamera(FPSPlayer& player, bool on) {
+    // The camera mover is the kit's component on the player that switches views.
+    kit::CameraMover* mover = player.Object().GetComponent<kit::CameraMover>();
+    if (!mover) mover = player.Object().GetComponentInChildren<kit::CameraMover>(true);
+    if (!mover) throw engine::MissingReference("kit::CameraMover");
+    mover->ToggleCinemaCamera(on);
+}
+
+/// The delayed leave: the view returns after `time` s of real time, whatever the time scale.
+/// Run on the player, so it ends with the player's object.
+engine::Sequence DelayedLeave(FPSPlayer* player, float time) {
+    co_await engine::WaitReal{WaitSeconds(time)};
+    ToggleCinemaCamera(*player, false);
+}
+
+}  // namespace
+
+void FPSPlayer::UpdateHitTime() {
+    hitTime = static_cast<float>(engine::Time::Game());
+    hitMarkerState = false;
+}
+
+engine::Sequence FPSPlayer::ActivateBulletTime(float duration) {
+    engine::Log::Write("ActivateBulletTime Called in FPSPlayer");
+    // A running bullet time is not extended.
+    if (bulletTimeActive) co_return;
+    bulletTimeActive = true;
+    const double start = engine::Time::Game();
+    for (;;) {
+        co_await engine::WaitGame{kBulletTimeCheck};
+        if (engine::Time::Game() > start + WaitSeconds(duration)) {
+            bulletTimeActive = false;
+            co_return;
+        }
+    }
+}
+
+void FPSPlayer::DeActivateBulletTime() {
+    if (!bulletTimeActive) return;
+    engine::Log::Write("Deactivated the bullet time");
+    bulletTimeActive = false;
+}
+
+void FPSPlayer::EnableCinemaCamPlayer() {
+    engine::Log::Write("Enable Cinema Cam Called at Player");
+    ToggleCinemaCamera(*this, true);
+}
+
+void FPSPlayer::DisableCinemaCamPlayer() {
+    engine::Log::Write("Disable Cinema Cam Called at Player");
+    ToggleCinemaCamera(*this, false);
+}
+
+void FPSPlayer::DisableCinemaCamPlayer(float time) {
+    WriteLine("Disable Cinema Cam Called at Player with Time = ", time);
+    StartSequence(DelayedLeave(this, time));
+}
+
+void FPSPlayer::RestoreActionCamTransform() {
+    engine::Log::Write("Restor Action Cam Transform called");
+}
+
+}  // namespace game

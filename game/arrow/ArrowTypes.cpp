@@ -1,0 +1,11 @@
+#include "game/arrow/ArrowTypes.h"
+
+#include "game/arrow/ArrowObject.h"
+
+namespace game {
+
+void RegisterArrowTypes() {
+    engine::TypeOf<ArrowObject>();
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+// The menus' component classes: start-up, level select, audio and adverts, small menus.
+
+namespace game {
+
+/// Registers every component class of game/menus with the type registry.
+void RegisterMenuTypes();
+
+}  // namespace game

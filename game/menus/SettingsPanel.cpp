@@ -1,0 +1,81 @@
+#include "game/menus/SettingsPanel.h"
+
+#include <utility>
+
+#include "game/menus/MenuSettingsKeys.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/ui/Localisation.h"
+#include "platform/engine/ui/Slider.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kOwnNames[] = {
+    {"English", "English"},
+    {"Danish", "Dansk"},
+    {"German", "Deutsch"},
+    {"Greek", "Ελληνικά"},
+    {"Spanish", "Español"},
+    {"French", "Français"},
+    {"Indonesian", "Bahasa Indonesia"},
+    {"Italian", "Italiano"},
+    {"Japanese", "日本語"},
+    {"Korean", "한국어"},
+    {"Malay", "Bahasa Melayu"},
+    {"Dutch", "Nederlands"},
+    {"Norwegian", "Norsk"},
+    {"Portuguese", "Português"},
+    {"Russian", "Русский"},
+    {"Swedish", "Svenska"},
+    {"Thai", "ไทย"},
+    {"Turkish", "Türkçe"},
+    {"Chinese (Simplified)", "简体中文"},
+    {"Chinese (Traditional)", "繁體中文"},
+};
+
+}  // namespace
+
+void SettingsPanel::Reflect(TypeBuilder<SettingsPanel>& t) {
+    t.Field("sensitivitySlider", &SettingsPanel::sensitivitySlider)
+        .Method("SelectLanguage", &SettingsPanel::SelectLanguage)
+        .Method("Open", &SettingsPanel::Open)
+        .Method("Close", &SettingsPanel::Close);
+}
+
+std::string SettingsPanel::OwnName(std::string_view language) {
+    for (const auto& [english, own] : kOwnNames) {
+        if (english == language) return std::string(own);
+    }
+    return std::string(language);
+}
+
+void SettingsPanel::OnFirstFrame() {
+    if (!sensitivitySlider) return;
+    sensitivitySlider->SetMinValue(keys::kLookSensitivityMin);
+    sensitivitySlider->SetMaxValue(keys::kLookSensitivityMax);
+    sensitivitySlider->SetValue(
+        Game().Settings().GetFloat(keys::kLookSensitivity, keys::kLookSensitivityDefault));
+    sensitivitySlider->AddDragFinishedHandler([this] { StoreSensitivity(); });
+}
+
+void SettingsPanel::SelectLanguage(std::string language) {
+    Localisation::Get().Select(language);
+}
+
+void SettingsPanel::Open() {
+    Object().SetActive(true);
+}
+
+void SettingsPanel::Close() {
+    Object().SetActive(false);
+}
+
+void SettingsPanel::StoreSensitivity() {
+    Game().Settings().SetFloat(keys::kLookSensitivity, sensitivitySlider->Value());
+}
+
+}  // namespace game

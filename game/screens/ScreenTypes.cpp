@@ -1,0 +1,23 @@
+#include "game/screens/ScreenTypes.h"
+
+#include "game/screens/ArrowsOverGUIManager.h"
+#include "game/screens/GameOverGUIManager.h"
+#include "game/screens/GamePauseGUIManager.h"
+#include "game/screens/GemCountDisplay.h"
+#include "game/screens/HUD.h"
+#include "game/screens/LevelCompletionGUIManager.h"
+#include "game/screens/LevelScreenLayout.h"
+
+namespace game {
+
+void RegisterScreenTypes() {
+    engine::TypeOf<HUD>();
+    engine::TypeOf<GemCountDisplay>();
+    engine::TypeOf<LevelScreenLayout>();
+    engine::TypeOf<GameOverGUIManager>();
+    engine::TypeOf<GamePauseGUIManager>();
+    engine::TypeOf<LevelCompletionGUIManager>();
+    engine::TypeOf<ArrowsOverGUIManager>();
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// TouchRig: a touch-control rig, a UI object whose descendants carry the rig's controls (the
+// buttons "Fire", "Zoom", "Use", "Pause", "Bullet Time" and the look area). A level may hold
+// more than one rig (say, one per screen layout); the currently active rig is the one that came
+// alive last among the live ones, and only its controls respond. Deactivating the rig's object
+// (the level-completed panel hides it) leaves no active rig, or the one that was active before.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/Component.h"
+
+namespace kit {
+
+using namespace engine;
+
+class TouchButton;
+class TouchLookArea;
+
+class TouchRig : public Component {
+    ENGINE_COMPONENT(TouchRig, Component)
+public:
+    static void Reflect(TypeBuilder<TouchRig>& t);
+    TouchRig() = default;
+    ~TouchRig() override;
+
+    /// The currently active rig, or null when no rig is live. Main thread.
+    static TouchRig* Current();
+
+    /// The touch buttons among the rig's active descendants (the rig object included), in
+    /// scene order, whether they respond now or not.
+    std::vector<TouchButton*> Buttons() const;
+    /// The first active button of that name, or null.
+    TouchButton* FindButton(std::string_view name) const;
+    /// The look areas among the rig's active descendants.
+    std::vector<TouchLookArea*> LookAreas() const;
+    /// Whether any of its buttons responds now.
+    bool AnyButtonResponsive() const;
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnRemove() override;
+};
+
+}  // namespace kit
