@@ -10,6 +10,7 @@
 #include "app/Watch.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/core/Log.h"
 
 namespace app {
@@ -75,6 +76,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     engine::AudioOptions audio;
     audio.device = engine::AudioDeviceKind::Silent;
     engine::AudioSystem::SetStartOptions(audio);
+    // Adverts and URLs are recorded, never shown or opened.
+    engine::PlatformServices::SetStartOptions({engine::ServiceMode::Recording});
 
     engine::EngineOptions eo;
     eo.contentRoot = options.contentRoot;

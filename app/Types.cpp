@@ -2,6 +2,8 @@
 
 #include "app/Script.h"
 #include "app/UiCommands.h"
+#include "game/GameTypes.h"
+#include "platform/engine/animation/AnimationTypes.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/AudioTypes.h"
 #include "platform/engine/core/Engine.h"
@@ -20,6 +22,8 @@ void RegisterAllTypes() {
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
     engine::RegisterUiTypes();
+    engine::RegisterAnimationTypes();
+    game::RegisterGameTypes();
 }
 
 void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {

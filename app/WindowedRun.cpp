@@ -15,6 +15,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/render/Window.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -75,6 +76,10 @@ int RunWindowed(const WindowedOptions& options) {
     engine::AudioOptions audio;
     audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
     engine::AudioSystem::SetStartOptions(audio);
+    // Real adverts and URL opening when playing; a screenshot run records them instead.
+    engine::ServiceOptions services;
+    services.mode = capture ? engine::ServiceMode::Recording : engine::ServiceMode::Live;
+    engine::PlatformServices::SetStartOptions(services);
 
     engine::EngineOptions eo;
     eo.contentRoot = options.contentRoot;
@@ -159,6 +164,11 @@ int RunWindowed(const WindowedOptions& options) {
             away = false;
         }
         SDL_SetRelativeMouseMode(input.WantsCapturedMouse() ? SDL_TRUE : SDL_FALSE);
+        // An advert card holds the game: only the card runs, and neither clock moves.
+        if (auto& platform = engine->Service<engine::PlatformServices>(); platform.HoldsGame()) {
+            platform.HeldFrame();
+            continue;
+        }
         if (capture && engine->Clock().real + 1.0 / 60.0 >= options.screenshotAt - 1e-9) {
             render.RequestScreenshot(*options.screenshot);
             FirstOrLaterFrame(*engine, firstFrame);

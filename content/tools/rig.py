@@ -1,0 +1,174 @@
+"""The player rig and what the player instantiates: displays, reticle images, level fade, pain flash.
+
+PlayerRig is the root the player dissolves at its first frame (`removeTemplateRoot`): its children
+(the player, the action camera, the touch rig, the arrow pool and "NPC Manager") become root
+objects, so the arrow pool is an unscaled root as the arrows need. The action camera is authored
+inactive: while it is off the player camera is the main camera every first-frame lookup finds.
+"""
+
+from parts import *  # noqa: F401,F403
+
+CAMERA = "Player/CameraRig/Main Camera"
+WEAPONS = CAMERA + "/Weapons"
+PIVOT = WEAPONS + "/Pivot"
+BOW = PIVOT + "/Bow"
+RIG_BUTTONS = ["Fire", "Zoom", "Use", "Pause", "Bullet Time"]
+ARROW_POOL = 1        # the bow's pool index in the object pool (index 0 is a placeholder)
+ARROW_POOL_SIZE = 40  # more than any level's arrows with every gem spent
+
+
+def bow_view():
+    wood = mat([0.55, 0.32, 0.16, 1], texture="Wood", scale=(1, 3), specular=0.25)
+    grip = mat([0.25, 0.15, 0.10, 1], texture="Cloth", scale=(2, 2))
+    string = mat([0.92, 0.92, 0.88, 1], specular=0.0)
+    limbs = [
+        capsule_mesh("UpperLimb", 0.028, 0.42, (0, 0.2, -0.03), wood, rot=(-14, 0, 0), layer=WEAPON_VIEW),
+        capsule_mesh("LowerLimb", 0.028, 0.42, (0, -0.2, -0.03), wood, rot=(14, 0, 0), layer=WEAPON_VIEW),
+        capsule_mesh("UpperTip", 0.02, 0.12, (0, 0.42, -0.1), wood, rot=(-40, 0, 0), layer=WEAPON_VIEW),
+        capsule_mesh("LowerTip", 0.02, 0.12, (0, -0.42, -0.1), wood, rot=(40, 0, 0), layer=WEAPON_VIEW),
+        cylinder("Grip", 0.036, 0.12, (0, 0, 0), grip, layer=WEAPON_VIEW),
+        box("String", (0.003, 0.9, 0.003), (0, 0, -0.14), string, layer=WEAPON_VIEW),
+        box("RestArrow", (0.008, 0.008, 0.6), (0.015, 0, 0.05), mat([0.72, 0.55, 0.34, 1]), layer=WEAPON_VIEW),
+    ]
+    # The bow's own object keeps the view's axes: the weapon aims along it. Its look (held low on
+    # the left, canted) is a child.
+    bow = obj("Bow", layer=WEAPON_VIEW, components=[
+        comp("Weapon", ammo=10, doReload=False, projectilePoolIndex=ARROW_POOL, projectileCount=1,
+             projSpawnForward=0.6, projectileForce=40, minimumProjForce=12, pullProjectileForce=True,
+             projectileSpin=0, shotSpread=0, FPSPlayerComponent="Player", shotOrigin=BOW + "/ShotOrigin",
+             fireOnRelease=True, maxHoldTime=1.0, fireRate=0.5, drawSound="bow_draw", fireSound="bow_release",
+             zoomFOV=35, canZoom=True, zoomIsBlock=False, showZoomedCrosshair=True, showAimingCrosshair=True,
+             rayMask=ARROW_RAY_MASK),
+    ], children=[
+        obj("Model", pos=(-0.16, -0.1, 0.62), rot=(0, 6, -14), scale=(0.55, 0.55, 0.55), layer=WEAPON_VIEW,
+            children=limbs),
+        obj("ShotOrigin", pos=(0, 0, 0.6), layer=WEAPON_VIEW),
+    ])
+    return obj("Weapons", layer=WEAPON_VIEW, components=[
+        comp("WeaponHolder", weaponOrder=[BOW], currentWeapon=0, totalWeapons=1, maxWeapons=1,
+             FPSPlayerComponent="Player"),
+        comp("WeaponEffects"),
+    ], children=[obj("Pivot", layer=WEAPON_VIEW, components=[comp("WeaponPivot")], children=[bow])])
+
+
+def rig_button(name, anchor, pos, size, icon, colour, key):
+    return obj(name, pos=(pos[0], pos[1], 0), layer=UI, components=[
+        comp("Sprite", shape="Circle", anchor=anchor, size=[size, size], color=colour, depth=10),
+        comp("TouchButton", defaultBindings=True),
+    ], children=[
+        obj("Icon", layer=UI, components=[
+            comp("Sprite", shape="Icon", icon=icon, anchor="Center", size=[size * 0.5, size * 0.5],
+                 color=[1, 1, 1, 0.95], blocksPointer=False)]),
+        obj("Label", pos=(0, -size * 0.36, 0), layer=UI, components=[
+            comp("Label", key=key, text="", fontSize=15, alignment="Center", anchor="Center",
+                 size=[size * 1.4, 22], color=[1, 1, 1, 0.9], blocksPointer=False)]),
+    ])
+
+
+def touch_rig():
+    dark = [0.08, 0.10, 0.14, 0.45]
+    buttons = [
+        rig_button("Fire", "BottomRight", (-150, 150), 190, "Arrow", [0.85, 0.30, 0.20, 0.75], "rig.fire"),
+        rig_button("Zoom", "BottomRight", (-345, 115), 120, "Settings", dark, "rig.zoom"),
+        rig_button("Bullet Time", "BottomRight", (-160, 345), 110, "Spinner", dark, "rig.bullet_time"),
+        rig_button("Use", "BottomRight", (-345, 275), 96, "Star", dark, "rig.use"),
+        rig_button("Pause", "TopLeft", (70, -70), 84, "Pause", dark, "rig.pause"),
+    ]
+    zoom_slider = obj("ZoomSlider", pos=(-70, 0, 0), layer=UI, components=[
+        comp("Slider", minValue=20, maxValue=55, value=55, direction="Vertical", inverted=True,
+             anchor="Right", size=[44, 380], fillColor=[0.95, 0.85, 0.45, 0.9], thumbColor=[1, 1, 1, 1], depth=12),
+        comp("ZoomManager", FireButton="TouchRig/Fire"),
+    ])
+    look = obj("LookArea", layer=UI, components=[
+        comp("Widget", anchor="Stretch", size=[0, 0], depth=0, color=[1, 1, 1, 0]),
+        comp("TouchLookArea", sensitivity=0.15, mouseSensitivity=0.12, stickSpeed=120),
+    ])
+    return obj("TouchRig", layer=UI, components=[
+        comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False),
+        comp("TouchRig"),
+    ], children=[look] + buttons + [zoom_slider])
+
+
+def player_rig_template():
+    camera = obj("Main Camera", tag="MainCamera", pos=(0, 0, 0), components=[
+        comp("Camera", fieldOfView=60, nearClip=0.05, farClip=400),
+        comp("AudioListener"),
+        comp("CameraController", FPSPlayerComponent="Player", weaponObj=WEAPONS),
+    ], children=[bow_view()])
+    camera_rig = obj("CameraRig", pos=(0, 0.7, 0), components=[
+        comp("LookController", minimumX=-45, maximumX=45, minimumY=-45, maximumY=60, smoothing=0),
+    ], children=[camera])
+    player = obj("Player", tag="Player", layer=PLAYER, pos=(0, 1.0, 0), components=[
+        comp("FPSPlayer",
+             autoCam="ActionCam", WeaponBehaviorComponent=BOW, WeaponPivotComponent=PIVOT,
+             levelLoadFadeObj="LevelFade", painFadeObj="PainFlash", healthGuiObj="HealthDisplay",
+             hungerGuiObj="HungerDisplay", thirstGuiObj="ThirstDisplay", helpGuiObj="HelpDisplay",
+             CrosshairGuiObj="Crosshair", hitmarkerGuiObj="HitMarker", ammoGuiObj="AmmoDisplay",
+             crosshairEnabled=True, crosshairSize=0.035, aimingReticle="CrosshairRing",
+             hitmarkerReticle="HitMarker", pickupReticle="Dot", swapReticle="Dot", noPickupReticle="Dot",
+             rayMask=ARROW_RAY_MASK, showHealth=False, showAmmo=False, showHelpText=False,
+             regenerateHealth=False, usePlayerHunger=False, usePlayerThirst=False, removeTemplateRoot=True,
+             allowBulletTime=True,
+             enterBulletTimeFx="bullet_time_in", exitBulletTimeFx="bullet_time_out", hitMarker="hit_marker",
+             painLittle="pain", painBig="pain", painDrown="pain", die="death", dieDrown="death",
+             SloMoShoot="arrow_whoosh", jumpfx=""),
+        comp("InputReader"),
+        comp("MovementController", walkSpeed=3, sprintSpeed=5, canRun=False, groundMask=GROUND_MASK),
+        comp("AimingView", zoomMode=2, zoomSpeed=10),
+        comp("CameraMover", actionCamObj="ActionCam", weaponViewObj=WEAPONS, playerObj="Player",
+             cameraRigObj="Player/CameraRig", mainCamObj=CAMERA,
+             rigComponents=[f"TouchRig/{b}" for b in RIG_BUTTONS] + ["TouchRig/LookArea"], noCrosshair=False),
+        comp("AudioSource", spatialBlend=0, playOnAwake=False),
+        comp("AudioSource", spatialBlend=0, playOnAwake=False),
+    ], children=[camera_rig])
+    action_cam = obj("ActionCam", tag="MainCamera", active=False, components=[
+        comp("Camera", fieldOfView=90, nearClip=0.03, farClip=400),
+        comp("AudioListener"),
+        comp("FollowCamera", distance=1.3, height=0.28, moveSpeed=14, turnSpeed=16, followVelocity=False),
+    ])
+    pool = obj("ArrowPool", components=[
+        comp("ObjectPool", pools=[{"template": "PoolMarker", "size": 1},
+                                  {"template": "Arrow", "size": ARROW_POOL_SIZE}]),
+    ])
+    npc = obj("NPC Manager", components=[comp("NpcRegistry")])
+    return obj("PlayerRig", children=[player, action_cam, touch_rig(), pool, npc])
+
+
+# --- What the player instantiates ---------------------------------------------------------------
+
+def display_template(name, label, colour, offset):
+    """A text display with its shadow: two text displays, as the player's set-up expects. The text
+    hangs from its upper-left corner (the text's default anchor), placed above the bottom-left
+    corner of the screen where the player puts the display."""
+    offset = (offset[0], offset[1] + 30)
+    return obj(name, layer=UI, components=[
+        comp("ScreenText", text="", fontSize=24, color=colour, pixelOffset=list(offset), order=20),
+        comp("TextDisplay", label=label, normalColor=colour),
+    ], children=[
+        obj("Shadow", layer=UI, components=[
+            comp("ScreenText", text="", fontSize=24, color=[0, 0, 0, 0.6],
+                 pixelOffset=[offset[0] + 2, offset[1] - 2], order=19),
+            comp("TextDisplay", label=label, normalColor=[0, 0, 0, 0.6]),
+        ]),
+    ])
+
+
+def reticle_template(name, texture, order):
+    return obj(name, layer=UI, components=[
+        comp("ScreenImage", texture=texture, color=[1, 1, 1, 1], pixelInset=[-22, -22, 44, 44], order=order),
+    ])
+
+
+def player_templates():
+    return {
+        "HealthDisplay": display_template("HealthDisplay", "Health: ", [1, 1, 1, 1], (24, 24)),
+        "HungerDisplay": display_template("HungerDisplay", "Hunger: ", [1, 1, 1, 1], (24, 56)),
+        "ThirstDisplay": display_template("ThirstDisplay", "Thirst: ", [1, 1, 1, 1], (24, 88)),
+        "HelpDisplay": display_template("HelpDisplay", "", [1, 1, 0.85, 1], (24, 120)),
+        "AmmoDisplay": display_template("AmmoDisplay", "Arrows: ", [1, 1, 1, 1], (24, 152)),
+        "Crosshair": reticle_template("Crosshair", "CrosshairRing", 30),
+        "HitMarker": reticle_template("HitMarker", "HitMarker", 31),
+        "LevelFade": obj("LevelFade", components=[comp("LevelFade", fadeColor=[0, 0, 0, 1], fadeLength=2)]),
+        "PainFlash": obj("PainFlash", components=[comp("PainFlash", painTime=0.75)]),
+        "PlayerRig": player_rig_template(),
+    }
