@@ -61,7 +61,7 @@ TEST_F(Recording, EveryPlayIsRecordedWithItsClipSourceVolumePitchPlaceAndTime) {
     engine->RunFrames(6);
     AudioSource& target = AddSource("Target", "other", {0, 0, 10}, 1);
     target.Play();
-    AudioSource::PlayClipAt("tone", {4, 0, -2}, 0.7f, 1, 0.9f);
+    AudioSource::PlayClipAt("tone", {4, 0, -2}, 0.7f, 1, 0.9f, 2, 40);
     LogCapture log;
     AudioSource::PlayClipAt("no_such_clip", {0, 0, 0});
     AudioSource::PlayClipAt("no_such_clip", {0, 0, 0});
@@ -76,6 +76,8 @@ TEST_F(Recording, EveryPlayIsRecordedWithItsClipSourceVolumePitchPlaceAndTime) {
     };
     ASSERT_EQ(audio->Plays().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) ExpectRecord(audio->Plays()[i], expected[i]);
+    EXPECT_EQ(audio->Plays()[2].minDistance, 2);
+    EXPECT_EQ(audio->Plays()[2].maxDistance, 40);
     EXPECT_EQ(SoundingClips(), (std::vector<std::string>{"tone", "other", "tone"}));
 }
 

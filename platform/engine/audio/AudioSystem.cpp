@@ -330,6 +330,8 @@ void AudioSystem::Record(const UploadedClip* clip, std::string_view clipName,
     r.pitch = params.pitch;
     r.spatial = params.spatial;
     r.position = params.position;
+    r.minDistance = params.minDistance;
+    r.maxDistance = params.maxDistance;
     r.time = engine_.Clock().game;
     r.realTime = engine_.Clock().real;
     r.oneShot = oneShot;

@@ -100,6 +100,10 @@ struct PlayRecord {
     double realTime = 0;
     /// PlayOneShot or PlayClipAt rather than a source's own Play.
     bool oneShot = false;
+    /// Distances of a 3D sound, m: full volume within the minimum, no further fall beyond the
+    /// maximum.
+    float minDistance = 1;
+    float maxDistance = 500;
 };
 
 enum class SoundState {
