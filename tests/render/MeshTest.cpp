@@ -907,8 +907,18 @@ TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
         {"Tree", true},         {"Tree:6:3", true},  {"Rock:0.8:2", true}, {"Ground:20:30:0.2:5", true},
         {"Pot", true},          {"Bottle", true},    {"Balloon", true},    {"Tree:six", false},
         {"Tree:4:1:9", false},  {"Box:2", false},    {"Rock:", false},     {"Nothing", false},
+        {"Pot.0", true},        {"Pot.7", true},     {"Pot.8", false},     {"Apple.2", true},
+        {"Bottle.x", false},    {"Box.0", false},    {"Pot.", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
+    // The chunks of a set lie within the whole prop.
+    const Bounds whole = MeshLibrary::Find("Pot")->LocalBounds();
+    for (int i = 0; i < 8; ++i) {
+        const Bounds piece = MeshLibrary::Find("Pot." + std::to_string(i))->LocalBounds();
+        EXPECT_GE(piece.min.y, whole.min.y - 1e-4f);
+        EXPECT_LE(piece.max.y, whole.max.y + 1e-4f);
+        EXPECT_GT(piece.Size().x, 0) << i;
+    }
     // Sizes reach the builder: a taller tree reaches higher.
     EXPECT_GT(MeshLibrary::Find("Tree:8:1")->LocalBounds().max.y, MeshLibrary::Find("Tree:2:1")->LocalBounds().max.y + 4);
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/mesh/Mesh.h"
 #include "platform/engine/render/mesh/MeshBuilder.h"
 
 namespace engine {
@@ -81,12 +82,47 @@ MeshData BuildBuiltin(std::string_view name) {
         return LatheOf({{0.0f, 0.0f}, {0.05f, 0.0f}, {0.055f, 0.17f}, {0.025f, 0.23f}, {0.018f, 0.28f},
                         {0.02f, 0.30f}});
     }
+    // An apple of 8 cm across standing on the origin.
+    if (base == "Apple" && plain) {
+        return LatheOf({{0.0f, 0.005f}, {0.025f, 0.0f}, {0.04f, 0.025f}, {0.042f, 0.045f}, {0.03f, 0.07f},
+                        {0.0f, 0.065f}});
+    }
     // A balloon of 0.3 m across with its knot at the origin.
     if (base == "Balloon" && plain) {
         return LatheOf({{0.0f, 0.0f}, {0.02f, 0.02f}, {0.10f, 0.08f}, {0.15f, 0.20f}, {0.13f, 0.32f},
                         {0.07f, 0.39f}, {0.0f, 0.41f}});
     }
     return {};
+}
+
+/// How many chunks a breakable prop's pre-cut set has ("Pot.0" … "Pot.7"); 0 for other names.
+int ChunkCount(std::string_view base) {
+    if (base == "Pot") return 8;
+    if (base == "Bottle" || base == "Balloon") return 6;
+    if (base == "Apple") return 3;
+    return 0;
+}
+
+constexpr uint32_t kChunkSeed = 7;
+
+/// Cuts the set `name` belongs to ("Pot.3" → "Pot") into `r`, every piece under its name.
+/// False when `name` names no chunk. Called with the registry locked.
+bool BuildChunkSet(std::string_view name, Registry& r) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
+    const std::string_view base = name.substr(0, dot);
+    const std::string indexText(name.substr(dot + 1));
+    char* end = nullptr;
+    const long index = std::strtol(indexText.c_str(), &end, 10);
+    const int count = ChunkCount(base);
+    if (end != indexText.c_str() + indexText.size() || index < 0 || index >= count) return false;
+    std::vector<MeshData> pieces = CutIntoChunks(BuildBuiltin(base), count, kChunkSeed);
+    if (pieces.empty()) return false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string pieceName = fmt::format("{}.{}", base, i);
+        r.meshes.emplace(pieceName, std::make_shared<MeshAsset>(pieceName, std::move(pieces[i])));
+    }
+    return r.meshes.count(std::string(name)) > 0;
 }
 
 }  // namespace
@@ -111,7 +147,10 @@ MeshHandle MeshLibrary::Find(std::string_view name) {
     auto it = r.meshes.find(std::string(name));
     if (it != r.meshes.end()) return it->second;
     MeshData builtin = BuildBuiltin(name);
-    if (builtin.Empty()) return nullptr;
+    if (builtin.Empty()) {
+        if (!BuildChunkSet(name, r)) return nullptr;
+        return r.meshes.at(std::string(name));
+    }
     auto mesh = std::make_shared<MeshAsset>(std::string(name), std::move(builtin));
     r.meshes.emplace(std::string(name), mesh);
     return mesh;

@@ -12,6 +12,10 @@
 //   "Ground:W:D:BUMP:SEED"   a W × D patch with hills of ±BUMP (default 40 × 40, 0.3)
 //   "Pot", "Bottle"          0.4 m and 0.3 m tall, standing on the origin
 //   "Balloon"                0.3 m across, 0.41 m tall, its knot at the origin
+//   "Apple"                  8 cm across, standing on the origin
+// and the pre-cut chunks of the breakable props, in the props' own space (they fit together
+// into the whole): "Pot.0" … "Pot.7", "Bottle.0" … "Bottle.5", "Balloon.0" … "Balloon.5",
+// "Apple.0" … "Apple.2".
 // A name with numbers that do not parse, or too many, names nothing.
 // The game registers its own (props, chunks) by name at start-up. Safe from any thread (scene
 // files may be read on a loading thread).
