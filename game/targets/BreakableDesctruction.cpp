@@ -106,8 +106,14 @@ void BreakableDesctruction::SpinChunks() {
 }
 
 void BreakableDesctruction::PlayBreakSound() {
-    const AudioSource& source = *GetComponent<AudioSource>();
-    kit::OneShotAudio::Play(source.clip, GetTransform().Position(), kBreakVolume,
+    // The break sound is the target's own audio source's clip; a target authored without one
+    // breaks silently (with an error line) rather than taking the rest of the break down.
+    const AudioSource* source = GetComponent<AudioSource>();
+    if (!source) {
+        ErrorLog::Write(Object().Path() + ": BreakableDesctruction has no AudioSource for its break sound");
+        return;
+    }
+    kit::OneShotAudio::Play(source->clip, GetTransform().Position(), kBreakVolume,
                             kBreakSpatialBlend, kBreakPitch, kBreakMinDistance, kBreakMaxDistance);
 }
 

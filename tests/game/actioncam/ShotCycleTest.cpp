@@ -10,10 +10,14 @@
 #include "game/actioncam/ActionCamDisabler.h"
 #include "game/arrow/ArrowObject.h"
 #include "game/player/FPSPlayer.h"
+#include "game/targets/BreakableDesctruction.h"
 #include "kit/controls/InputReader.h"
 #include "kit/weapons/Weapon.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Time.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/RigidBody.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/TrailRenderer.h"
 #include "tests/game/arrow/ShotFixture.h"
 
@@ -96,6 +100,38 @@ TEST_F(ShotCycleTest, BulletTimeFollowsTheTableOverAShotAtATarget) {
     EXPECT_NEAR(leftAt->real - hitAt->real, 1.0, 1e-6);
     EXPECT_EQ(log.CountOf("Update Stats called"), 1);
     EXPECT_FLOAT_EQ(s.back().scale, 1);
+}
+
+TEST_F(ShotCycleTest, ArrowSticksIntoABreakableTargetWhichBreaksAndDropsIt) {
+    SceneObject& pot = engine->CreateObject("Pot");
+    pot.SetTag("BreakAble");
+    pot.GetTransform().SetPosition({0, kEye, 15});
+    pot.AddComponent<MeshRenderer>();
+    pot.AddComponent<AudioSource>();
+    pot.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    auto& body = pot.AddComponent<RigidBody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    auto& target = pot.AddComponent<BreakableDesctruction>();
+    target.AutoDestroy = false;
+    target.DestroyAftertime = false;
+    StartLevel();
+    AimAt({0, kEye, 15});
+    ArrowObject* arrow = Shoot(1);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_FLOAT_EQ(player->bulletTimeSpeed, 0.2f);
+
+    for (int i = 0; i < 10 * kFps && !target.Broken(); ++i) Frames(1);
+    ASSERT_TRUE(target.Broken()) << "the stuck arrow's trigger still carries the tag \"Arrow\"";
+    EXPECT_TRUE(arrow->hit) << "it stuck before its trigger reached the target";
+    EXPECT_EQ(player->targets, 4);
+    EXPECT_FLOAT_EQ(player->bulletTimeSpeed, 0.01f) << "the target's bullet-time hold";
+    Frames(1);
+    EXPECT_TRUE(arrow->falling) << "its target's collider is off";
+    EXPECT_FALSE(arrow->myRigidbody->IsKinematic());
+    RealSeconds(1.05);
+    EXPECT_FLOAT_EQ(player->bulletTimeSpeed, 0.3f) << "the hold ends a real second later";
+    EXPECT_FALSE(ActionCamOn());
 }
 
 TEST_F(ShotCycleTest, FastDoubleReleaseShootsOnceAndKeepsTheActionCamera) {

@@ -205,7 +205,7 @@ void ShotRange::DrawAndRelease(int frames) {
 }
 
 SceneObject& ShotRange::StaticBox(const std::string& name, const Vec3& position, const Vec3& size,
-                                 const std::string& tag, int layer, bool trigger) {
+                                  const std::string& tag, int layer, bool trigger) {
     SceneObject& o = engine->CreateObject(name);
     o.GetTransform().SetPosition(position);
     o.SetTag(tag);
@@ -217,7 +217,7 @@ SceneObject& ShotRange::StaticBox(const std::string& name, const Vec3& position,
 }
 
 SceneObject& ShotRange::BodyBox(const std::string& name, const Vec3& position, const Vec3& size,
-                               float mass) {
+                                float mass) {
     SceneObject& o = StaticBox(name, position, size);
     auto& body = o.AddComponent<RigidBody>();
     body.SetMass(mass);

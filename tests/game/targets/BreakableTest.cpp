@@ -81,6 +81,21 @@ TEST_F(TargetsTest, AnArrowBreaksAWholeTarget) {
     EXPECT_NEAR(glm::length(play.position - kTargetAt), 0, 1e-4f);
 }
 
+TEST_F(TargetsTest, ATargetWithoutItsAudioSourceStillBreaksAndCounts) {
+    Build(kSceneL1, /*targets=*/1);
+    BreakableDesctruction& target = MakeTarget("Pot", kTargetAt);
+    Engine::Current().Destroy(*target.GetComponent<AudioSource>());
+    Start();
+
+    MakeArrowAt(kTargetAt);
+    RunUntilBroken(*this, target);
+    ASSERT_TRUE(target.Broken());
+    EXPECT_EQ(Player().targets, 0);
+    EXPECT_EQ(level->PlaysOf("break_glass"), 0);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("no AudioSource"), std::string::npos) << log.Errors()[0];
+}
+
 TEST_F(TargetsTest, TheHoldKeepsBulletTimeNearStillForOneRealSecond) {
     Build(kSceneL1, 3);
     BreakableDesctruction& target = MakeTarget("Pot", kTargetAt);
