@@ -28,8 +28,12 @@ void RegisterAllTypes() {
 
 void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {
     engine.Service<engine::InputSystem>().SetScreenSize(width, height);
-    engine.Service<engine::RenderSystem>().SetScreenSize(width, height);
-    engine.Service<engine::UiSystem>();
+    auto& render = engine.Service<engine::RenderSystem>();
+    render.SetScreenSize(width, height);
+    // Nothing looks at the frames of a headless run: neither the scene nor the interface is
+    // gathered for drawing.
+    render.SetGatheringWithoutPixels(false);
+    engine.Service<engine::UiSystem>().SetBuildingWhenHeadless(false);
 }
 
 void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) { engine.Service<engine::UiSystem>(); }

@@ -119,3 +119,6 @@ private:
 };
 
 }  // namespace engine
+
+// Component::GetComponent<T> is defined with SceneObject; every user of a component gets it.
+#include "platform/engine/core/SceneObject.h"

@@ -124,6 +124,7 @@ void RenderSystem::DrawAll() {
 }
 
 void RenderSystem::OnRender() {
+    if (!gatherWithoutPixels_ && !backend_->DrawsPixels() && !pendingScreenshot_) return;
     BuildFrame();
     if (window_ && Screen::HasTargetFrameRate()) window_->SetTargetFrameRate(Screen::TargetFrameRate());
     DrawAll();

@@ -74,6 +74,11 @@ public:
     void OnRender() override;
     /// Whether OnRender presents (swaps) the window. Benchmarks and tests may turn it off.
     void SetPresenting(bool present) { presenting_ = present; }
+    /// Whether OnRender gathers the frame while the backend draws no pixels (on by default:
+    /// tests of the null backend read LastFrame). A headless run that never looks at the
+    /// frame turns it off and saves the gathering each frame; a requested screenshot still
+    /// gathers.
+    void SetGatheringWithoutPixels(bool gather) { gatherWithoutPixels_ = gather; }
 
     /// The frame gathered by the last OnRender.
     const RenderFrame& LastFrame() const { return frame_; }
@@ -113,6 +118,7 @@ private:
     int headlessWidth_ = 0;
     int headlessHeight_ = 0;
     bool presenting_ = true;
+    bool gatherWithoutPixels_ = true;
     RenderFrame frame_;
     std::optional<std::string> pendingScreenshot_;
     std::unique_ptr<GlyphAtlas> glyphs_;

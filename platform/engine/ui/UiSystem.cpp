@@ -60,6 +60,7 @@ void UiSystem::OnAfterSequences() {
 }
 
 void UiSystem::OnRender() {
+    if (!buildWhenHeadless_) return;
     if (!builtOnce_ || builtFrame_ != engine_.Clock().frame) BuildDrawList();
 }
 

@@ -17,7 +17,8 @@
 //    and drag-finished handlers run here, inside the engine's guard.
 //  - step 7 (OnAfterSequences): tweens advance (real time unless told otherwise), rotators turn
 //    (game time unless told otherwise).
-//  - step 9 (OnRender): the draw list is built (also headless, where nothing draws it).
+//  - step 9 (OnRender): the draw list is built (also headless, where nothing draws it, unless
+//    SetBuildingWhenHeadless(false)).
 //
 // Drawing: the render system calls Draw(width, height) in its overlay pass, after the scene and
 // before presenting; Draw builds the list if this frame has none yet and draws it with GL.
@@ -105,6 +106,9 @@ public:
     const DrawList& BuildDrawList();
     /// The list built last.
     const DrawList& CurrentDrawList() const { return drawList_; }
+    /// Whether step 9 builds the list in frames nobody draws (on by default: tests read it). A
+    /// headless run turns it off; drawing still builds the list it draws.
+    void SetBuildingWhenHeadless(bool build) { buildWhenHeadless_ = build; }
     /// Draws the frame's list into the current GL framebuffer of `width` × `height` pixels
     /// (the render system's overlay pass). The first call compiles the shaders, so it needs the
     /// GL context current; a context the renderer cannot use is one error line, and later calls
@@ -195,6 +199,7 @@ private:
     DrawList drawList_;
     uint64_t builtFrame_ = 0;
     bool builtOnce_ = false;
+    bool buildWhenHeadless_ = true;
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<UiRenderer> renderer_;
     int overlayId_ = 0;
