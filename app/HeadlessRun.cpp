@@ -5,9 +5,11 @@
 #include <iostream>
 #include <ostream>
 
+#include "app/Autoplay.h"
 #include "app/Script.h"
 #include "app/Types.h"
 #include "app/Watch.h"
+#include "game/core/PlayerLookup.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/services/PlatformServices.h"
@@ -22,6 +24,8 @@ double HeadlessTime(long long frame, double dt) { return static_cast<double>(fra
 namespace {
 
 constexpr double kDefaultRunSeconds = 600.0;
+/// An autoplay run whose scene has no player by then is not playing a level, s of real time.
+constexpr double kAutoplayReadyWithin = 2.0;
 
 void PrintLine(std::ostream& out, const ordered_json& line) { out << line.dump() << '\n'; }
 
@@ -54,6 +58,12 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     }
     if (options.every && !(*options.every > 0)) {
         err << "--every must be a positive number of seconds\n";
+        return kExitBadInput;
+    }
+
+    if (options.autoplay && (!options.scene || options.script)) {
+        err << (options.script ? "--autoplay does not combine with --script\n"
+                               : "--autoplay needs the level to play: --scene NAME\n");
         return kExitBadInput;
     }
 
@@ -140,6 +150,13 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         PrintLine(out, line);
     };
     if (script) AddScriptCommands(*script);
+    std::unique_ptr<Autoplay> autoplay;
+    if (options.autoplay) autoplay = std::make_unique<Autoplay>([&out](const std::string& line) { out << line << '\n'; });
+    // Without a run length, an autoplay run ends this long after its outcome, s of real time.
+    constexpr double kAfterOutcome = 5;
+    const bool runLengthGiven = options.seconds || options.frames;
+    std::optional<double> outcomeAt;
+    bool sawPlayer = false;
     for (long long frame = 1; frame <= lastFrame; ++frame) {
         if (script) {
             script->BeforeFrame(*engine, HeadlessTime(frame, options.dt));
@@ -157,6 +174,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
                 break;
             }
         }
+        if (autoplay) autoplay->BeforeFrame(*engine);
         engine->Frame();
         if (script && script->Error()) {
             err << *script->Error() << '\n';
@@ -165,6 +183,26 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         if (auto error = engine->TakeLoadError()) {
             // The error line went to the error log (stderr) already.
             return kExitLoadFailed;
+        }
+        if (autoplay) {
+            autoplay->AfterFrame(*engine);
+            if (!autoplay->Error().empty()) {
+                err << autoplay->Error() << '\n';
+                return kExitBadInput;
+            }
+            const double now = engine->Clock().real;
+            if (autoplay->Finished() && !outcomeAt) outcomeAt = now;
+            // Once a shot is under way the action camera is the view and the player is not
+            // found through it: what counts is that a player showed up at all.
+            sawPlayer = sawPlayer || game::FindPlayer();
+            if (!sawPlayer && now >= kAutoplayReadyWithin) {
+                err << "--autoplay: scene \"" << *options.scene << "\" has no player to play with\n";
+                return kExitBadInput;
+            }
+            if (outcomeAt && !runLengthGiven && now >= *outcomeAt + kAfterOutcome - 1e-9) {
+                sample();
+                break;
+            }
         }
         if (RunFinished(*engine)) {
             sample();

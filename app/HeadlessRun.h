@@ -21,6 +21,8 @@ struct HeadlessOptions {
     std::vector<std::string> watch;
     std::optional<double> every;
     std::optional<std::string> script;  ///< file, or "-" for standard input
+    /// Play the level with the bot (app/Autoplay.h); needs a level scene, not with a script.
+    bool autoplay = false;
     uint64_t seed = 0;
     bool seedGiven = false;
     int width = 1280;

@@ -1,5 +1,6 @@
 #include "app/Types.h"
 
+#include "app/RigCommands.h"
 #include "app/Script.h"
 #include "app/UiCommands.h"
 #include "game/GameTypes.h"
@@ -38,7 +39,10 @@ void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {
 
 void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) { engine.Service<engine::UiSystem>(); }
 
-void AddScriptCommands(ScriptRunner& runner) { AddUiScriptCommands(runner); }
+void AddScriptCommands(ScriptRunner& runner) {
+    AddUiScriptCommands(runner);
+    AddRigScriptCommands(runner);
+}
 
 bool RunFinished(engine::Engine&) { return false; }
 

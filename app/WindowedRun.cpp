@@ -9,6 +9,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "app/Autoplay.h"
 #include "app/Types.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
@@ -133,6 +134,8 @@ int RunWindowed(const WindowedOptions& options) {
         return 1;
     }
 
+    std::unique_ptr<Autoplay> autoplay;
+    if (options.autoplay) autoplay = std::make_unique<Autoplay>(nullptr);
     int status = 0;
     bool away = false;
     bool firstFrame = true;
@@ -174,7 +177,9 @@ int RunWindowed(const WindowedOptions& options) {
             FirstOrLaterFrame(*engine, firstFrame);
             break;
         }
+        if (autoplay) autoplay->BeforeFrame(*engine);
         FirstOrLaterFrame(*engine, firstFrame);
+        if (autoplay) autoplay->AfterFrame(*engine);
         if (engine->TakeLoadError()) {
             status = 1;
             break;

@@ -19,6 +19,8 @@ struct WindowedOptions {
     double screenshotAt = 0;
     uint64_t seed = 0;
     bool seedGiven = false;
+    /// The bot plays the level on screen (a demo); its lines go nowhere.
+    bool autoplay = false;
 };
 
 /// Runs until the window closes; returns the exit status.

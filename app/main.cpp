@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     cli.add_option("--content", h.contentRoot, "Content folder (holds project.json)");
     std::string script;
     auto* scriptOpt = cli.add_option("--script", script, "Headless: timed input commands from FILE (- for stdin)");
+    cli.add_flag("--autoplay", h.autoplay,
+                 "Play the level of --scene by itself (headless: prints a JSON line per shot and the outcome)");
     bool windowed = false, fullscreen = false;
     auto* windowedOpt = cli.add_flag("--windowed", windowed, "Open in a window (the default)");
     cli.add_flag("--fullscreen", fullscreen, "Open fullscreen (F11 or Alt+Enter toggles)")->excludes(windowedOpt);
@@ -101,5 +103,6 @@ int main(int argc, char** argv) {
     }
     w.seed = h.seed;
     w.seedGiven = h.seedGiven;
+    w.autoplay = h.autoplay;
     return app::RunWindowed(w);
 }

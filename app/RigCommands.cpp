@@ -1,0 +1,454 @@
+#include "app/RigCommands.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "app/Script.h"
+#include "game/core/PlayerLookup.h"
+#include "game/player/FPSPlayer.h"
+#include "kit/controls/CameraController.h"
+#include "kit/controls/LookController.h"
+#include "kit/controls/TouchButton.h"
+#include "kit/controls/TouchRig.h"
+#include "kit/weapons/ObjectPool.h"
+#include "kit/weapons/Weapon.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/SceneObject.h"
+#include "platform/engine/core/TypeInfo.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/RigidBody.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/engine/ui/Widget.h"
+
+namespace app {
+
+using engine::Engine;
+using engine::PointerPhase;
+using engine::Quat;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kRigButtons = {
+    kit::TouchButton::kFire, kit::TouchButton::kZoom, kit::TouchButton::kUse,
+    kit::TouchButton::kPause, kit::TouchButton::kBulletTime};
+
+/// Longest flight the solver follows, s of game time (the arrow times out after 5 s of real time,
+/// which is never less game time).
+constexpr double kMaxFlight = 5;
+/// The time scale a shot at a target flies in (bullet time's pace towards a target).
+constexpr float kShotTimeScale = 0.2f;
+/// Pitch scan for the lowest arc, degrees.
+constexpr float kScanStep = 0.5f;
+constexpr float kScanLimit = 89;
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+kit::LookController* PlayerLook(Engine& engine) {
+    if (game::FPSPlayer* player = game::FindPlayer()) {
+        if (kit::LookController* look = player->MouseLookComponent.Get()) return look;
+    }
+    return engine.FindComponent<kit::LookController>();
+}
+
+kit::Weapon* PlayerWeapon(Engine& engine) {
+    if (game::FPSPlayer* player = game::FindPlayer()) {
+        if (kit::Weapon* weapon = player->CurrentWeapon()) return weapon;
+    }
+    return engine.FindComponent<kit::Weapon>();
+}
+
+struct Range {
+    float low, high;
+};
+Range YawRange(const kit::LookController& l) {
+    return {std::min(l.minimumX, l.maximumX), std::max(l.minimumX, l.maximumX)};
+}
+Range PitchRange(const kit::LookController& l) {
+    return {std::min(l.minimumY, l.maximumY), std::max(l.minimumY, l.maximumY)};
+}
+
+Vec3 Horizontal(const Vec3& v) {
+    return {v.x, 0, v.z};
+}
+
+/// The signed angle about the world's up axis from `a` to `b` (horizontal parts), degrees;
+/// positive turns right.
+float TurnBetween(const Vec3& a, const Vec3& b) {
+    const Vec3 ha = Horizontal(a), hb = Horizontal(b);
+    return std::atan2(glm::cross(ha, hb).y, glm::dot(ha, hb)) * engine::kRad2Deg;
+}
+
+/// The shot as the bow's fire sequence would make it, for any look angles: the view's pose
+/// relative to the look controller's object is kept as it is now.
+class ShotModel {
+public:
+    std::string Build(Engine& engine, float draw) {
+        look_ = PlayerLook(engine);
+        if (!look_) return "no look controller in the level";
+        kit::Weapon* weapon = PlayerWeapon(engine);
+        if (!weapon) return "the player has no weapon";
+        engine::Camera* camera = engine::Camera::Main();
+        const engine::Transform& rig = look_->GetTransform();
+        const engine::Transform* view = camera ? &camera->GetTransform() : nullptr;
+        if (!view || (view != &rig && !view->IsChildOf(rig)))
+            return "the player's view is not on (the action camera or a panel has it)";
+
+        const Quat rigRotation = rig.Rotation();
+        const Quat inverse = glm::inverse(rigRotation);
+        rigPosition_ = rig.Position();
+        parentBase_ = rigRotation * glm::inverse(Angles(look_->yaw, look_->pitch));
+        viewOffset_ = inverse * (view->Position() - rigPosition_);
+        viewForward_ = inverse * view->Forward();
+        aim_ = inverse * weapon->LookDirection();
+
+        const auto* controller = view->Object().GetComponent<kit::CameraController>();
+        game::FPSPlayer* player = weapon->FPSPlayerComponent.Get();
+        thirdPerson_ = controller && controller->thirdPersonActive;
+        playerPosition_ = player ? player->GetTransform().Position() : view->Position();
+        spawnForward_ =
+            look_->dzAiming ? kit::Weapon::kDeadZoneSpawnDistance : weapon->projSpawnForward;
+
+        // The physics step is the authored one times the time scale, and every shot slows time:
+        // the fire sequence turns bullet time on, and with the launch aimed at a target time
+        // settles at a fifth of its pace within a few frames.
+        step_ = player && player->initialFixedTime > 0 ? player->initialFixedTime
+                                                       : engine.Clock().physicsStep;
+        if (player && player->allowBulletTime) step_ *= kShotTimeScale;
+        if (!(step_ > 0)) return "the physics step length is not positive";
+        if (weapon->projectilePoolIndex == 0) {
+            // A ray shot: straight from the view.
+            ray_ = true;
+            speed_ = 1;
+            return {};
+        }
+        const kit::ObjectPool* pool = kit::ObjectPool::Find();
+        engine::RigidBody* body = nullptr;
+        if (pool) {
+            for (engine::SceneObject* member : pool->Members(weapon->projectilePoolIndex)) {
+                if ((body = member->GetComponent<engine::RigidBody>())) break;
+            }
+        }
+        if (!body)
+            return "the level has no arrow to shoot (no pooled projectile with a rigid body)";
+        if (!(body->Mass() > 0)) return "the arrow's mass is not positive";
+        const float impulse = weapon->pullProjectileForce
+                                  ? weapon->projectileForce * draw + weapon->minimumProjForce
+                                  : weapon->projectileForce;
+        speed_ = impulse / body->Mass();
+        drag_ = body->drag;
+        gravity_ = body->UseGravity() ? engine.Service<engine::PhysicsWorld>().Gravity() : Vec3(0);
+        return {};
+    }
+
+    const kit::LookController& Look() const { return *look_; }
+
+    /// The launch for these angles: spawn point and velocity.
+    void Launch(float yaw, float pitch, Vec3& spawn, Vec3& velocity) const {
+        const Quat rotation = parentBase_ * Angles(yaw, pitch);
+        const Vec3 viewPosition = rigPosition_ + rotation * viewOffset_;
+        const Vec3 viewForward = rotation * viewForward_;
+        if (ray_) {
+            spawn = viewPosition;
+            velocity = rotation * aim_;
+        } else if (thirdPerson_) {
+            spawn = viewPosition + viewForward * (kit::Weapon::kThirdPersonSpawnFraction *
+                                                  glm::length(viewPosition - playerPosition_));
+            velocity = viewForward * speed_;
+        } else {
+            spawn = viewPosition + viewForward * spawnForward_;
+            velocity = glm::normalize(rotation * aim_) * speed_;
+        }
+    }
+
+    /// Height of the flight above `point` where it passes it (along the flight's horizontal
+    /// line); nullopt when it never gets there.
+    std::optional<float> Miss(float yaw, float pitch, const Vec3& point,
+                              float* flight = nullptr) const {
+        Vec3 p, v;
+        Launch(yaw, pitch, p, v);
+        const Vec3 along = Horizontal(v);
+        if (glm::length(along) < 1e-6f) return std::nullopt;
+        const Vec3 u = glm::normalize(along);
+        const float distance = glm::dot(Horizontal(point - p), u);
+        if (distance <= 0) return std::nullopt;
+        float travelled = 0;
+        const int steps = static_cast<int>(kMaxFlight / step_);
+        for (int i = 0; i < steps; ++i) {
+            // The physics step: drag first, then gravity, then the move.
+            const Vec3 before = p;
+            v *= std::max(0.0f, 1.0f - drag_ * step_);
+            v += gravity_ * step_;
+            p += v * step_;
+            const float now = glm::dot(Horizontal(p - before), u);
+            if (travelled + now >= distance) {
+                const float f = now > 0 ? (distance - travelled) / now : 0;
+                if (flight) *flight = (static_cast<float>(i) + f) * step_;
+                return before.y + (p.y - before.y) * f - point.y;
+            }
+            travelled += now;
+            if (now <= 0) return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static Quat Angles(float yaw, float pitch) { return engine::EulerToQuat({-pitch, yaw, 0}); }
+
+    const kit::LookController* look_ = nullptr;
+    Vec3 rigPosition_{0};
+    Quat parentBase_{1, 0, 0, 0};
+    Vec3 viewOffset_{0}, viewForward_{0, 0, 1}, aim_{0, 0, 1}, playerPosition_{0};
+    bool thirdPerson_ = false, ray_ = false;
+    float spawnForward_ = 0, speed_ = 0, drag_ = 0, step_ = 0.02f;
+    Vec3 gravity_{0};
+};
+
+/// The lowest arc's pitch for `yaw`, or nullopt when no pitch reaches the point.
+std::optional<float> SolvePitch(const ShotModel& model, float yaw, const Vec3& point) {
+    // The first pitch, from below, at which the flight passes at or above the point brackets the
+    // lowest arc with the one before it.
+    std::optional<float> lastMiss;
+    const int steps = static_cast<int>(2 * kScanLimit / kScanStep + 0.5f);
+    for (int i = 0; i <= steps; ++i) {
+        const float pitch = -kScanLimit + i * kScanStep;
+        const std::optional<float> miss = model.Miss(yaw, pitch, point);
+        if (miss && *miss >= 0 && lastMiss && *lastMiss < 0) {
+            float low = pitch - kScanStep, high = pitch;
+            for (int j = 0; j < 40; ++j) {
+                const float mid = 0.5f * (low + high);
+                const std::optional<float> m = model.Miss(yaw, mid, point);
+                if (m && *m >= 0) {
+                    high = mid;
+                } else {
+                    low = mid;
+                }
+            }
+            return 0.5f * (low + high);
+        }
+        lastMiss = miss;
+    }
+    return std::nullopt;
+}
+
+std::string PressCommand(ScriptContext& c, const std::vector<std::string>& a,
+                         RigPointers& pointers) {
+    if (a.size() != 1) return "expected " + c.line.words[0] + " BUTTON";
+    return PressRigButton(c.engine, pointers, a[0]);
+}
+
+std::string LookCommand(ScriptContext& c, const std::vector<std::string>& a) {
+    float yaw = 0, pitch = 0;
+    if (a.size() != 2) return "expected look YAW PITCH";
+    if (!ParseFloat(a[0], yaw) || !ParseFloat(a[1], pitch))
+        return "expected look angles in degrees";
+    return SetLook(c.engine, yaw, pitch);
+}
+
+std::string AimCommand(ScriptContext& c, const std::vector<std::string>& a) {
+    if (a.empty() || a.size() > 2) return "expected aim TARGET [DRAW]";
+    float draw = 1;
+    if (a.size() == 2 && (!ParseFloat(a[1], draw) || draw < 0 || draw > 1))
+        return fmt::format("expected a draw from 0 to 1, not \"{}\"", a[1]);
+    std::string error;
+    engine::SceneObject* target = ResolveTarget(c.engine, a[0], error);
+    if (!target) return error;
+    LookAngles angles;
+    if (error = SolveAim(c.engine, TargetCentre(*target), draw, angles); !error.empty())
+        return error;
+    return SetLook(c.engine, angles.yaw, angles.pitch);
+}
+
+}  // namespace
+
+int RigPointers::PointerFor(const std::string& name) {
+    for (size_t i = 0; i < kRigButtons.size(); ++i) {
+        if (name == kRigButtons[i]) return kScriptRigPointerBase + static_cast<int>(i);
+    }
+    auto [it, added] =
+        extraIds.try_emplace(name, kScriptRigPointerBase + 10 + static_cast<int>(extraIds.size()));
+    return it->second;
+}
+
+std::string PressRigButton(Engine& engine, RigPointers& pointers, const std::string& name) {
+    if (pointers.held.count(name)) return {};
+    kit::TouchRig* rig = kit::TouchRig::Current();
+    kit::TouchButton* button = rig ? rig->FindButton(name) : nullptr;
+    if (!button) {
+        // A standard button that is not on the screen now is pressed in vain, as by a player.
+        if (std::find(kRigButtons.begin(), kRigButtons.end(), name) != kRigButtons.end()) return {};
+        return fmt::format("no touch button \"{}\"", name);
+    }
+    const auto* widget = button->GetComponent<engine::Widget>();
+    if (!widget || !widget->IsLive()) return {};  // no screen area: nothing to put a finger on
+    engine.Service<engine::UiSystem>().UpdateLayout();
+    if (!widget->Layout().placed) return {};
+    const engine::Rect r = widget->ScreenRect();
+    const Vec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const int id = pointers.PointerFor(name);
+    engine.Service<engine::InputSystem>().InjectPointer(id, PointerPhase::Down, centre.x, centre.y);
+    pointers.held[name] = {id, centre};
+    return {};
+}
+
+void ReleaseRigButton(Engine& engine, RigPointers& pointers, const std::string& name) {
+    auto it = pointers.held.find(name);
+    if (it == pointers.held.end()) return;
+    engine.Service<engine::InputSystem>().InjectPointer(it->second.pointer, PointerPhase::Up,
+                                                        it->second.at.x, it->second.at.y);
+    pointers.held.erase(it);
+}
+
+std::string SetLook(Engine& engine, float yaw, float pitch) {
+    kit::LookController* look = PlayerLook(engine);
+    if (!look) return "no look controller in the level";
+    // Nothing turns while time stands still (paused, a result panel), as for a player.
+    if (!(engine.Clock().scale > 0)) return {};
+    const Range x = YawRange(*look), y = PitchRange(*look);
+    look->SetAngles(engine::Clamp(yaw, x.low, x.high), engine::Clamp(pitch, y.low, y.high));
+    return {};
+}
+
+engine::SceneObject* ResolveTarget(Engine& engine, const std::string& name, std::string& error) {
+    if (const auto hash = name.find('#'); hash != std::string::npos && hash > 0) {
+        const std::string typeName = name.substr(0, hash), digits = name.substr(hash + 1);
+        const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
+        const bool number =
+            !digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                           [](unsigned char ch) { return std::isdigit(ch); });
+        if (type && number) {
+            // Counted as the watch paths count Type#i (app/Watch.cpp); to be shared with them.
+            int remaining = std::stoi(digits);
+            engine::SceneObject* found = nullptr;
+            engine.VisitObjects([&](const engine::SceneObject& o) {
+                for (engine::Component* c : o.Components()) {
+                    if (c->Type().IsA(*type) && remaining-- == 0) {
+                        found = &c->Object();
+                        return false;
+                    }
+                }
+                return true;
+            });
+            if (!found) error = fmt::format("no {} number {} in the level", typeName, digits);
+            return found;
+        }
+        if (!type && number && !engine.FindObject(name, true)) {
+            error = fmt::format("unknown type \"{}\"", typeName);
+            return nullptr;
+        }
+    }
+    engine::SceneObject* object = engine.FindObject(name, true);
+    if (!object) error = fmt::format("no object \"{}\"", name);
+    return object;
+}
+
+Vec3 TargetCentre(const engine::SceneObject& target) {
+    std::vector<engine::Collider*> colliders = target.GetComponents<engine::Collider>();
+    if (colliders.empty()) colliders = target.GetComponentsInChildren<engine::Collider>();
+    bool any = false;
+    Vec3 low(0), high(0);
+    for (const engine::Collider* c : colliders) {
+        if (!c->IsLive()) continue;
+        const auto box = c->Bounds();
+        low = any ? glm::min(low, box.min) : box.min;
+        high = any ? glm::max(high, box.max) : box.max;
+        any = true;
+    }
+    return any ? (low + high) * 0.5f : target.GetTransform().Position();
+}
+
+std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
+    ShotModel model;
+    if (std::string error = model.Build(engine, std::clamp(draw, 0.0f, 1.0f)); !error.empty())
+        return error;
+    const kit::LookController& look = model.Look();
+    // Yaw from the horizontal line to the point, pitch for the lowest arc at that yaw; the spawn
+    // point moves with both, so a few rounds settle them.
+    float yaw = look.yaw, pitch = look.pitch;
+    bool solved = false;
+    for (int round = 0; round < 8; ++round) {
+        Vec3 spawn, velocity;
+        model.Launch(yaw, pitch, spawn, velocity);
+        const Vec3 toPoint = point - spawn;
+        if (glm::length(Horizontal(toPoint)) < 1e-3f)
+            return "the target is straight above or below the view";
+        const float turn = TurnBetween(velocity, toPoint);
+        yaw += turn;
+        const std::optional<float> p = SolvePitch(model, yaw, point);
+        if (!p) return fmt::format("the target is out of reach of a shot drawn to {}", draw);
+        const float change = std::fabs(*p - pitch) + std::fabs(turn);
+        pitch = *p;
+        solved = true;
+        if (change < 1e-4f) break;
+    }
+    if (!solved) return "no aim found";
+    const Range x = YawRange(look), y = PitchRange(look);
+    // A turn may be written either way round.
+    for (float wrap : {0.0f, 360.0f, -360.0f}) {
+        if (yaw + wrap >= x.low - 1e-3f && yaw + wrap <= x.high + 1e-3f) {
+            yaw += wrap;
+            break;
+        }
+    }
+    if (yaw < x.low - 1e-3f || yaw > x.high + 1e-3f || pitch < y.low - 1e-3f ||
+        pitch > y.high + 1e-3f) {
+        return fmt::format(
+            "the aim (yaw {:.2f}, pitch {:.2f}) is outside the look limits (yaw {} to {}, pitch {} "
+            "to {})",
+            yaw, pitch, x.low, x.high, y.low, y.high);
+    }
+    out = {engine::Clamp(yaw, x.low, x.high), engine::Clamp(pitch, y.low, y.high), 0};
+    model.Miss(out.yaw, out.pitch, point, &out.flight);
+    return {};
+}
+
+void AddRigScriptCommands(ScriptRunner& runner, std::shared_ptr<RigPointers> pointers) {
+    if (!pointers) pointers = std::make_shared<RigPointers>();
+    runner.AddCommand("press", [pointers](ScriptContext& c, const std::vector<std::string>& a) {
+        return PressCommand(c, a, *pointers);
+    });
+    runner.AddCommand(
+        "release", [pointers](ScriptContext& c, const std::vector<std::string>& a) -> std::string {
+            if (a.size() != 1) return "expected release BUTTON";
+            // Letting go a button that is not held is harmless; an unknown name is still an error.
+            if (!pointers->held.count(a[0]) &&
+                std::find(kRigButtons.begin(), kRigButtons.end(), a[0]) == kRigButtons.end()) {
+                kit::TouchRig* rig = kit::TouchRig::Current();
+                if (!rig || !rig->FindButton(a[0]))
+                    return fmt::format("no touch button \"{}\"", a[0]);
+            }
+            ReleaseRigButton(c.engine, *pointers, a[0]);
+            return {};
+        });
+    runner.AddCommand(
+        "tap", [pointers](ScriptContext& c, const std::vector<std::string>& a) -> std::string {
+            if (a.size() != 1) return "expected tap BUTTON";
+            const bool wasHeld = pointers->held.count(a[0]) > 0;
+            if (std::string error = PressRigButton(c.engine, *pointers, a[0]); !error.empty())
+                return error;
+            if (!wasHeld && pointers->held.count(a[0])) {
+                c.runner.Later(
+                    [pointers, name = a[0]](Engine& e) { ReleaseRigButton(e, *pointers, name); });
+            }
+            return {};
+        });
+    runner.AddCommand("look", LookCommand);
+    runner.AddCommand("aim", AimCommand);
+}
+
+}  // namespace app
