@@ -9,6 +9,7 @@ The level table below is the one place where a level's tuning lives; every scene
 """
 
 import json
+import math
 import os
 import sys
 
@@ -23,9 +24,12 @@ from parts import BALLOON_COLOURS, inst, mat, r  # noqa: E402
 
 CONTENT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# Where each kind sits on its stand: the target's centre above the stand's base, m.
+# Where each kind sits on its stand (m): the pot, bottle and apple stand on their origin, a hair above
+# the plate (so their bases do not flicker with it); the crate's origin is its centre.
 STAND_TOP = 1.04
-CENTRE_ABOVE_STAND = {"ClayPot": 0.17, "Bottle": 0.1, "Apple": 0.045, "Crate": 0.25}
+ROOT_ABOVE_STAND = {"ClayPot": 0.002, "Bottle": 0.002, "Apple": 0.002, "Crate": 0.25}
+# The target's centre above its root, m (the level table's distances are to the centres).
+CENTRE_ABOVE_ROOT = {"ClayPot": 0.2, "Bottle": 0.15, "Apple": 0.035 * world.APPLE_SCALE, "Crate": 0, "Balloon": world.BALLOON_CENTRE}
 
 
 def T(kind, x, z, height=None, mover=None, colour=None):
@@ -86,6 +90,18 @@ def mover_component(mover):
             "MoveMaxDistance": distance}
 
 
+def mover_end(t, turn):
+    """The far end (ground x, z) of a mover's travel: its first leg runs against the authored
+    direction, in the target's own axes (turned `turn` degrees about the vertical)."""
+    (dx, dy, dz), _, distance = t["mover"]
+    assert dy == 0, "a target on a shelf slides along the ground"
+    a = math.radians(turn)
+    # A turn about +Y takes the own x axis to (cos, 0, -sin) and the own z axis to (sin, 0, cos).
+    wx, wz = dx * math.cos(a) + dz * math.sin(a), -dx * math.sin(a) + dz * math.cos(a)
+    norm = math.hypot(wx, wz)
+    return (t["x"] - wx / norm * distance, t["z"] - wz / norm * distance)
+
+
 def level_scene(lv):
     objects = [
         inst("AudioRig", name="AudioRig"),
@@ -107,15 +123,24 @@ def level_scene(lv):
         components = [mover_component(t["mover"])] if t["mover"] else None
         overrides = None
         if t["colour"]:
-            overrides = {":MeshRenderer": {"material": mat(BALLOON_COLOURS[t["colour"]], specular=0.7, shininess=64)},
+            rubber = mat(BALLOON_COLOURS[t["colour"]], specular=0.7, shininess=64)
+            overrides = {":MeshRenderer": {"material": rubber},
                          "Knot:MeshRenderer": {"material": mat(BALLOON_COLOURS[t["colour"]], specular=0.7)}}
+            for k in range(len(world.CHUNK_SETS["Balloon"])):
+                overrides[f"Chunk{k}:MeshRenderer"] = {"material": rubber}
         if kind == "Balloon":
-            objects.append(inst(kind, name=name, pos=(t["x"], t["height"], t["z"]), components=components,
-                                overrides=overrides))
+            objects.append(inst(kind, name=name, pos=(t["x"], t["height"] - world.BALLOON_CENTRE, t["z"]),
+                                components=components, overrides=overrides))
         else:
-            objects.append(inst("TargetStand", name=f"{name}Stand", pos=(t["x"], 0, t["z"])))
-            y = STAND_TOP + CENTRE_ABOVE_STAND[kind]
-            objects.append(inst(kind, name=name, pos=(t["x"], y, t["z"]), rot=(0, 180 + t["x"] * 7, 0),
+            turn = 180 + t["x"] * 7
+            if t["mover"]:
+                # A sliding target rides a shelf along its whole travel instead of leaving its stand.
+                end = mover_end(t, turn)
+                objects.append(world.shelf(f"{name}Shelf", (t["x"], t["z"]), end))
+            else:
+                objects.append(inst("TargetStand", name=f"{name}Stand", pos=(t["x"], 0, t["z"])))
+            y = STAND_TOP + ROOT_ABOVE_STAND[kind]
+            objects.append(inst(kind, name=name, pos=(t["x"], y, t["z"]), rot=(0, turn, 0),
                                 components=components, overrides=overrides))
     return {"objects": objects}
 
@@ -136,7 +161,10 @@ def level_table():
         dists = []
         movers = []
         for t in lv["targets"]:
-            height = t["height"] if t["height"] is not None else STAND_TOP + CENTRE_ABOVE_STAND[t["kind"]]
+            if t["height"] is not None:
+                height = t["height"]
+            else:
+                height = STAND_TOP + ROOT_ABOVE_STAND[t["kind"]] + CENTRE_ABOVE_ROOT[t["kind"]]
             d = (t["x"] ** 2 + (height - 1.6) ** 2 + t["z"] ** 2) ** 0.5
             dists.append(f"{t['kind']} {d:.1f}")
             if t["mover"]:
@@ -156,7 +184,6 @@ def main():
     templates = {
         "MeadowStage": world.meadow_template(),
         "Tree": world.tree_template(),
-        "PineTree": world.pine_template(),
         "Rock": world.rock_template(),
         "TargetStand": world.stand_template(),
         "Fence": world.fence_template(),

@@ -40,7 +40,7 @@ def bow_view():
              zoomFOV=35, canZoom=True, zoomIsBlock=False, showZoomedCrosshair=True, showAimingCrosshair=True,
              rayMask=ARROW_RAY_MASK),
     ], children=[
-        obj("Model", pos=(-0.16, -0.1, 0.62), rot=(0, 6, -14), scale=(0.55, 0.55, 0.55), layer=WEAPON_VIEW,
+        obj("Model", pos=(-0.3, -0.13, 0.62), rot=(0, 6, -14), scale=(0.55, 0.55, 0.55), layer=WEAPON_VIEW,
             children=limbs),
         obj("ShotOrigin", pos=(0, 0, 0.6), layer=WEAPON_VIEW),
     ])
@@ -138,15 +138,15 @@ def player_rig_template():
 
 def display_template(name, label, colour, offset):
     """A text display with its shadow: two text displays, as the player's set-up expects. The text
-    hangs from its upper-left corner (the text's default anchor), placed above the bottom-left
-    corner of the screen where the player puts the display."""
-    offset = (offset[0], offset[1] + 30)
+    stands on its lower-left corner, `offset` pixels in from the bottom-left corner of the screen
+    where the player puts the display, so the displays stack upwards from there."""
     return obj(name, layer=UI, components=[
-        comp("ScreenText", text="", fontSize=24, color=colour, pixelOffset=list(offset), order=20),
+        comp("ScreenText", text="", fontSize=24, color=colour, anchor="LowerLeft", pixelOffset=list(offset),
+             order=20),
         comp("TextDisplay", label=label, normalColor=colour),
     ], children=[
         obj("Shadow", layer=UI, components=[
-            comp("ScreenText", text="", fontSize=24, color=[0, 0, 0, 0.6],
+            comp("ScreenText", text="", fontSize=24, color=[0, 0, 0, 0.6], anchor="LowerLeft",
                  pixelOffset=[offset[0] + 2, offset[1] - 2], order=19),
             comp("TextDisplay", label=label, normalColor=[0, 0, 0, 0.6]),
         ]),

@@ -235,7 +235,7 @@ def menu_scene(level_count, practice_scene):
     ])
     scroll_slider = obj("ScrollSlider", pos=(470, -40, 0), layer=UI, components=[
         comp("Slider", minValue=0, maxValue=1, value=0, direction="Vertical", inverted=True, anchor="Center",
-             size=[24, 420], fillColor=[1, 1, 1, 0.25], thumbColor=[1, 1, 1, 0.9]),
+             size=[24, 380], fillColor=[1, 1, 1, 0.25], thumbColor=[1, 1, 1, 0.9]),
     ])
     loading = obj("LoadingObj", active=False, layer=UI, components=[
         comp("Sprite", shape="Rect", anchor="Stretch", size=[0, 0], color=[0.05, 0.07, 0.1, 1], alpha=0, depth=90),
@@ -287,18 +287,21 @@ def menu_scene(level_count, practice_scene):
         button("CloseButton", "button.close", (0, -230), (200, 64),
                [click("SettingsPanel", "SettingsPanel", "Close")], icon="Close", colour=BUTTON_DARK),
     ])
+    # Four equal buttons along the bottom, wide enough for their longest caption ("Watch a video").
+    bottom_size = (250, 76)
     bottom = [
-        button("PracticeButton", "menu.practice", (-330, 70), (240, 76),
+        button("PracticeButton", "menu.practice", (-405, 70), bottom_size,
                [click("LevelsManager", "LevelsManager", "FadeAndLoadLevel", practice_scene)], icon="Arrow",
-               anchor="Bottom"),
-        button("VideoAdButton", "menu.video", (-60, 70), (240, 76),
+               anchor="Bottom", font=22),
+        button("VideoAdButton", "menu.video", (-135, 70), bottom_size,
                [click("VideoAdButton", "VideoAdLauncher", "ShowVideoAd")], icon="Play", anchor="Bottom",
-               colour=BUTTON_DARK),
-        button("RateButton", "button.rate", (190, 70), (200, 76),
-               [click("LevelsManager", "LevelsManager", "RateUs")], icon="Star", anchor="Bottom", colour=BUTTON_DARK),
-        button("MoreGamesButton", "button.more_games", (420, 70), (220, 76),
+               colour=BUTTON_DARK, font=22),
+        button("RateButton", "button.rate", (135, 70), bottom_size,
+               [click("LevelsManager", "LevelsManager", "RateUs")], icon="Star", anchor="Bottom", colour=BUTTON_DARK,
+               font=22),
+        button("MoreGamesButton", "button.more_games", (405, 70), bottom_size,
                [click("LevelsManager", "LevelsManager", "MoreGames")], icon="Home", anchor="Bottom",
-               colour=BUTTON_DARK),
+               colour=BUTTON_DARK, font=22),
     ]
     bottom[1]["components"].append(comp("VideoAdLauncher"))
     settings_button = obj("SettingsButton", pos=(-70, -60, 0), layer=UI, components=[

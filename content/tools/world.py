@@ -8,38 +8,42 @@ from parts import *  # noqa: F401,F403
 
 # --- Scenery -----------------------------------------------------------------------------------
 
+# The engine's stylised tree, "Tree:H:SEED": its trunk stands on the origin, 0.45 to 0.55 of H tall
+# and 0.035 to 0.05 of H thick, under a crown of blobs whose largest (0.22 to 0.28 of H across its
+# radius) tops out at H. Every tree of the stage is this template, its seed picked per instance.
+TREE_HEIGHT = 5.0
+
+
+def tree_mesh(seed):
+    return f"Tree:{TREE_HEIGHT:g}:{seed}"
+
+
 def tree_template():
-    trunk = mat(WOOD_DARK, texture="Wood", scale=(1, 3))
-    leaves = mat([0.28, 0.55, 0.20, 1], texture="Noise", scale=(2, 2), specular=0.02)
-    leaves_light = mat([0.40, 0.66, 0.25, 1], texture="Noise", scale=(2, 2), specular=0.02)
+    h = TREE_HEIGHT
+    # The trunk's and the crown's colours are in the mesh (per vertex); the material stays white.
+    bark = mat([1, 1, 1, 1], specular=0.03)
     return obj("Tree", tag="Wood", layer=DEFAULT, components=[
-        comp("CapsuleCollider", radius=0.22, height=3.2, center=[0, 1.6, 0]),
+        mesh(tree_mesh(1), bark),
+        comp("CapsuleCollider", radius=0.045 * h, height=0.55 * h, center=[0, 0.275 * h, 0]),
     ], children=[
-        cylinder("Trunk", 0.36, 3.2, (0, 1.6, 0), trunk),
-        sphere("Crown", (2.8, 2.3, 2.8), (0, 3.9, 0), leaves, tag="Wood",
-               extra=[comp("SphereCollider", radius=0.5)]),
-        sphere("CrownTop", (1.9, 1.7, 1.9), (0.45, 4.9, -0.2), leaves_light),
-        sphere("CrownSide", (1.6, 1.4, 1.6), (-0.9, 3.6, 0.5), leaves_light),
+        obj("Crown", tag="Wood", layer=DEFAULT, pos=(0, 0.75 * h, 0),
+            components=[comp("SphereCollider", radius=0.25 * h)]),
     ])
 
 
-def pine_template():
-    trunk = mat(WOOD_DARK, texture="Wood", scale=(1, 3))
-    needles = mat([0.15, 0.40, 0.20, 1], texture="Noise", scale=(2, 2), specular=0.02)
-    return obj("PineTree", tag="Wood", layer=DEFAULT, components=[
-        comp("CapsuleCollider", radius=0.2, height=4.5, center=[0, 2.25, 0]),
-    ], children=[
-        cylinder("Trunk", 0.3, 1.6, (0, 0.8, 0), trunk),
-        cone("Lower", 2.6, 2.2, (0, 2.3, 0), needles),
-        cone("Middle", 2.0, 1.9, (0, 3.4, 0), needles),
-        cone("Top", 1.3, 1.6, (0, 4.4, 0), needles),
-    ])
+# The engine's faceted rock, "Rock:R:SEED", lies within R of its centre (a sphere collider of R
+# bounds it); it is flattened, so its base is 0.55 to 0.85 R below the centre.
+ROCK_RADIUS = 0.5
+
+
+def rock_mesh(seed):
+    return f"Rock:{ROCK_RADIUS:g}:{seed}"
 
 
 def rock_template():
-    return obj("Rock", tag="Stone", layer=DEFAULT, scale=(1.2, 0.7, 1.0), components=[
-        mesh("Sphere", mat(STONE, texture="Stone", scale=(2, 2), specular=0.05)),
-        comp("SphereCollider", radius=0.45),
+    return obj("Rock", tag="Stone", layer=DEFAULT, components=[
+        mesh(rock_mesh(1), mat(STONE, texture="Stone", scale=(1, 1), specular=0.05)),
+        comp("SphereCollider", radius=ROCK_RADIUS),
     ])
 
 
@@ -54,6 +58,28 @@ def stand_template():
             extra=[comp("BoxCollider", size=[1, 1, 1])]),
         box("Foot", (0.5, 0.05, 0.12), (0, 0.025, 0), wood),
         box("Foot2", (0.12, 0.05, 0.5), (0, 0.025, 0), wood),
+    ])
+
+
+def shelf(name, start, end):
+    """A plank on two posts for a target that slides: its top 1.04 m up like a stand's, running from
+    `start` to `end` (ground x, z in metres) with 0.2 m to spare at either end."""
+    wood = mat(WOOD, texture="Wood", scale=(2, 1))
+    dx, dz = end[0] - start[0], end[1] - start[1]
+    length = math.hypot(dx, dz) + 0.4
+    turn = math.degrees(math.atan2(-dz, dx))  # the plank's own x runs along the travel
+    half = length / 2 - 0.08
+    return obj(name, tag="Wood", layer=DEFAULT, pos=((start[0] + end[0]) / 2, 0, (start[1] + end[1]) / 2),
+               rot=(0, turn, 0), components=[
+        comp("BoxCollider", size=[length, 0.04, 0.3], center=[0, 1.02, 0]),
+    ], children=[
+        box("Plank", (length, 0.04, 0.3), (0, 1.02, 0), wood),
+        box("PostLeft", (0.08, 1.0, 0.08), (-half, 0.5, 0), wood, tag="Wood",
+            extra=[comp("BoxCollider", size=[1, 1, 1])]),
+        box("PostRight", (0.08, 1.0, 0.08), (half, 0.5, 0), wood, tag="Wood",
+            extra=[comp("BoxCollider", size=[1, 1, 1])]),
+        box("FootLeft", (0.12, 0.05, 0.4), (-half, 0.025, 0), wood),
+        box("FootRight", (0.12, 0.05, 0.4), (half, 0.025, 0), wood),
     ])
 
 
@@ -105,8 +131,19 @@ def windmill_template():
     ])
 
 
+GROUND_SIZE = 160
+GROUND_BUMP = 0.08
+
+
+def tree(name, ground, s, seed, turn):
+    x, z = ground
+    return inst("Tree", name=name, pos=(x, 0, z), rot=(0, turn, 0), scale=(s, s, s),
+                overrides={":MeshRenderer": {"mesh": tree_mesh(seed)}})
+
+
 def meadow_template():
-    grass = mat([0.75, 0.85, 0.65, 1], texture="Grass", scale=(30, 30), specular=0.02)
+    # The ground patch's uvs run in metres / 2: a scale of 0.5 repeats the grass every 4 m.
+    grass = mat([0.75, 0.85, 0.65, 1], texture="Grass", scale=(0.5, 0.5), specular=0.02)
     path = mat([0.80, 0.68, 0.50, 1], texture="Noise", scale=(2, 12), specular=0.02)
     water = mat([0.35, 0.55, 0.80, 0.85], texture="Noise", scale=(2, 8), specular=0.6, shininess=64,
                 blend="Alpha")
@@ -116,24 +153,26 @@ def meadow_template():
             comp("Light", color=[1.0, 0.95, 0.86, 1], intensity=1.15, shadows=True, shadowStrength=0.55,
                  shadowDistance=70),
         ]),
-        obj("Ground", tag="Dirt", layer=DEFAULT, scale=(14, 1, 14), components=[
-            mesh("Plane", grass),
-            comp("BoxCollider", size=[10, 0.2, 10], center=[0, -0.1, 0]),
+        # Gentle hills of ±GROUND_BUMP (the patch's heights stay within about 0.8 of it), lowered so
+        # that they stay under the flat collider's top at y = 0: what stands on y = 0 never floats.
+        obj("Ground", tag="Dirt", layer=DEFAULT, pos=(0, -GROUND_BUMP * 0.8, 0), components=[
+            mesh(f"Ground:{GROUND_SIZE}:{GROUND_SIZE}:{GROUND_BUMP}:5", grass),
+            comp("BoxCollider", size=[GROUND_SIZE, 0.2, GROUND_SIZE], center=[0, GROUND_BUMP * 0.8 - 0.1, 0]),
         ]),
         obj("Path", pos=(0, 0.01, 9), scale=(0.26, 1, 2.0), components=[mesh("Plane", path, shadows=False)]),
         obj("Stream", tag="Water", layer=DEFAULT, pos=(-16, 0.02, 20), rot=(0, 12, 0), scale=(0.35, 1, 5),
             components=[mesh("Plane", water, shadows=False), comp("TexturePan", scrollSpeed=0.08)]),
     ]
-    # Trees frame the stage on both sides and behind it.
-    trees = [(-11, 8, 1.0, "Tree"), (-13, 16, 1.2, "PineTree"), (-9, 26, 1.1, "Tree"), (-4, 34, 1.3, "PineTree"),
-             (5, 36, 1.0, "Tree"), (12, 30, 1.25, "PineTree"), (14, 18, 1.1, "Tree"), (12, 7, 0.9, "PineTree"),
-             (-20, 30, 1.4, "PineTree"), (22, 26, 1.3, "Tree"), (-24, 10, 1.2, "Tree"), (25, 8, 1.1, "PineTree")]
-    for i, (x, z, s, kind) in enumerate(trees):
-        children.append(inst(kind, name=f"{kind}{i}", pos=(x, 0, z), rot=(0, (i * 47) % 360, 0), scale=(s, s, s)))
-    rocks = [(-7, 12, 0.8), (8, 14, 0.6), (-5, 28, 1.1), (9, 27, 0.7), (3, 31, 0.5)]
+    # Trees frame the stage on both sides and behind it, each grown from its own seed.
+    trees = [(-11, 8, 0.9), (-13, 16, 1.1), (-9, 26, 1.0), (-4, 34, 1.2), (5, 36, 0.95), (12, 30, 1.15),
+             (14, 18, 1.0), (12, 7, 0.85), (-20, 30, 1.3), (22, 26, 1.2), (-24, 10, 1.1), (25, 8, 1.0)]
+    for i, (x, z, s) in enumerate(trees):
+        children.append(tree(f"Tree{i}", (x, z), s, seed=11 + i * 7, turn=(i * 47) % 360))
+    rocks = [(-7, 12, 1.6), (8, 14, 1.2), (-5, 28, 2.2), (9, 27, 1.4), (3, 31, 1.0)]
     for i, (x, z, s) in enumerate(rocks):
-        children.append(inst("Rock", name=f"Rock{i}", pos=(x, 0.15 * s, z), rot=(0, i * 71, 0),
-                             scale=(1.2 * s, 0.7 * s, s)))
+        # The centre a tenth of the radius above the grass, so the flattened base sits in it.
+        children.append(inst("Rock", name=f"Rock{i}", pos=(x, 0.1 * s * ROCK_RADIUS, z), rot=(0, i * 71, 0),
+                             scale=(s, s, s), overrides={":MeshRenderer": {"mesh": rock_mesh(3 + i * 5)}}))
     for i, x in enumerate((-9, -3, 3, 9)):
         children.append(inst("Fence", name=f"Fence{i}", pos=(x, 0, 32)))
     children.append(inst("HayBale", name="HayBale0", pos=(-8, 0, 20), rot=(0, 20, 0)))
@@ -145,8 +184,7 @@ def meadow_template():
     edge += [(-38 - (i % 2) * 2, 8 + 8 * i, 1.4 + (i % 3) * 0.2) for i in range(5)]
     edge += [(38 + (i % 2) * 2, 6 + 8 * i, 1.5 + (i % 3) * 0.2) for i in range(5)]
     for i, (x, z, s) in enumerate(edge):
-        children.append(inst("PineTree", name=f"EdgePine{i}", pos=(x, 0, z), rot=(0, (i * 83) % 360, 0),
-                             scale=(s, s * 1.3, s)))
+        children.append(tree(f"EdgeTree{i}", (x, z), s * 1.15, seed=101 + i * 3, turn=(i * 83) % 360))
     children.append(obj("Backdrop", tag="Wood", layer=DEFAULT, children=[
         obj("Back", pos=(0, 40, 50), components=[comp("BoxCollider", size=[100, 80, 2])]),
         obj("Left", pos=(-42, 40, 20), components=[comp("BoxCollider", size=[2, 80, 70])]),
@@ -182,9 +220,10 @@ def burst_fx(colour, end_colour, count=36, speed=2.5, size=0.05, gravity=0.6, li
     ])
 
 
-def chunk(name, local_pos, local_scale, material, mesh_name="Box", rot=None, mass=0.15):
+def chunk(name, local_pos, local_scale, material, mesh_name="Box", rot=None, mass=0.15, collider=None):
     """A pre-cut piece: inactive until the break, on the debris layer, with its own body."""
-    collider = comp("SphereCollider", radius=0.5) if mesh_name == "Sphere" else comp("BoxCollider", size=[1, 1, 1])
+    if collider is None:
+        collider = comp("SphereCollider", radius=0.5) if mesh_name == "Sphere" else comp("BoxCollider", size=[1, 1, 1])
     return obj(name, pos=local_pos, rot=rot, scale=local_scale, layer=DEBRIS, active=False, components=[
         mesh(mesh_name, material),
         comp("RigidBody", mass=mass, drag=0.001, angularDrag=0.05, useGravity=True),
@@ -192,16 +231,98 @@ def chunk(name, local_pos, local_scale, material, mesh_name="Box", rot=None, mas
     ])
 
 
+# The engine's pre-cut chunk sets of its breakable props ("Pot.0" …): per chunk its bounds (min, max)
+# and centroid in the prop's own space and its volume (m³), as the engine cuts them (MeshLibrary, its
+# fixed seed). tests/content checks these against the engine's meshes, so a change of the cut shows.
+CHUNK_SETS = {
+    "Pot": [
+        ((-0.1600, 0.0000, -0.1376), (0.0212, 0.2894, 0.0692), (-0.0892, 0.1642, -0.0392), 0.0027106),
+        ((-0.1470, 0.1316, -0.0984), (0.0829, 0.3558, 0.1600), (-0.0367, 0.2354, 0.0567), 0.0024620),
+        ((-0.0927, 0.0000, -0.1506), (0.1322, 0.1352, -0.0097), (0.0061, 0.0607, -0.0772), 0.0015195),
+        ((-0.0727, 0.1350, -0.1219), (0.1600, 0.4000, 0.1363), (0.0535, 0.2865, -0.0030), 0.0036766),
+        ((-0.0901, 0.0844, -0.1600), (0.1599, 0.2904, 0.0886), (0.0442, 0.1755, -0.0694), 0.0038052),
+        ((-0.1492, 0.0000, -0.0569), (0.0868, 0.2136, 0.1545), (-0.0411, 0.0972, 0.0622), 0.0036358),
+        ((-0.1228, 0.2237, -0.0835), (0.0704, 0.4000, 0.1475), (-0.0316, 0.3312, 0.0455), 0.0017656),
+        ((-0.0369, 0.0000, -0.0734), (0.1534, 0.1620, 0.1292), (0.0706, 0.0729, 0.0227), 0.0023105),
+    ],
+    "Bottle": [
+        ((-0.0512, 0.0000, -0.0482), (0.0505, 0.0660, 0.0519), (-0.0057, 0.0204, 0.0147), 0.0002319),
+        ((-0.0550, 0.1079, -0.0471), (0.0550, 0.2077, 0.0550), (0.0041, 0.1588, 0.0154), 0.0003884),
+        ((-0.0533, 0.0354, -0.0526), (0.0529, 0.1232, 0.0532), (-0.0118, 0.0846, -0.0019), 0.0003068),
+        ((-0.0539, 0.1599, -0.0550), (0.0456, 0.3000, 0.0365), (-0.0022, 0.2173, -0.0075), 0.0003073),
+        ((-0.0543, 0.0868, -0.0550), (0.0539, 0.1701, 0.0367), (-0.0006, 0.1247, -0.0185), 0.0002976),
+        ((-0.0513, 0.0000, -0.0514), (0.0528, 0.1046, 0.0527), (0.0127, 0.0495, -0.0030), 0.0003314),
+    ],
+    "Balloon": [
+        ((-0.1158, 0.0188, -0.1001), (0.0652, 0.2221, 0.1425), (-0.0295, 0.1237, 0.0437), 0.0020189),
+        ((-0.1366, 0.1801, -0.0990), (0.0753, 0.4100, 0.1500), (-0.0342, 0.3002, 0.0526), 0.0031410),
+        ((-0.1500, 0.1023, -0.1402), (0.0191, 0.3311, 0.1322), (-0.0773, 0.2222, -0.0238), 0.0027392),
+        ((-0.0730, 0.1826, -0.1216), (0.1429, 0.4097, 0.1297), (0.0542, 0.3101, -0.0002), 0.0027163),
+        ((-0.0957, 0.1013, -0.1500), (0.1420, 0.3271, 0.0997), (0.0223, 0.2139, -0.0631), 0.0027315),
+        ((-0.0465, 0.0000, -0.1203), (0.1500, 0.2448, 0.1260), (0.0571, 0.1316, -0.0050), 0.0029908),
+    ],
+    "Apple": [
+        ((-0.0345, 0.0000, -0.0420), (0.0250, 0.0700, 0.0081), (-0.0017, 0.0377, -0.0207), 0.0000809),
+        ((-0.0123, 0.0000, -0.0333), (0.0420, 0.0700, 0.0420), (0.0179, 0.0371, 0.0091), 0.0001054),
+        ((-0.0420, 0.0000, -0.0247), (0.0093, 0.0700, 0.0400), (-0.0183, 0.0346, 0.0075), 0.0000953),
+    ],
+}
+
+# Where two pieces of one prop meet, their colliders may overlap by this much (m) when the prop
+# breaks: deeper overlaps are pushed apart by the physics at once and shoot the pieces away.
+CHUNK_OVERLAP = 0.01
+
+
+def chunk_boxes(pieces):
+    """Box colliders (centre, size) for a chunk set: each box around its piece's centroid and inside
+    its bounds, all of one size share per piece, shrunk together pair by pair until no two boxes
+    overlap by more than CHUNK_OVERLAP along the axis that parts them best."""
+    centres = [c for _, _, c, _ in pieces]
+    halves = [[min(c[k] - low[k], high[k] - c[k]) for k in range(3)] for low, high, c, _ in pieces]
+    share = [1.0] * len(pieces)
+    for _ in range(500):
+        changed = False
+        for i in range(len(pieces)):
+            for j in range(i + 1, len(pieces)):
+                fit = max((abs(centres[i][k] - centres[j][k]) + CHUNK_OVERLAP) /
+                          (share[i] * halves[i][k] + share[j] * halves[j][k]) for k in range(3))
+                if fit < 1:
+                    shrink = fit ** 0.5 * 0.999
+                    share[i] *= shrink
+                    share[j] *= shrink
+                    changed = True
+        if not changed:
+            break
+    return [(list(c), [2 * f * h for h in hs]) for c, hs, f in zip(centres, halves, share)]
+
+
+def prop_chunks(prop, total_mass):
+    """The pre-cut set of `prop` as chunks: every object at the prop's origin (the chunk meshes sit
+    where they were in the whole), its box collider on its piece (chunk_boxes), its mass its share of
+    `total_mass` by volume."""
+    pieces = CHUNK_SETS[prop]
+    volume = sum(v for _, _, _, v in pieces)
+    out = []
+    for k, ((centre, size), (_, _, _, v)) in enumerate(zip(chunk_boxes(pieces), pieces)):
+        out.append({"name": f"Chunk{k}", "mesh": f"{prop}.{k}", "mass": total_mass * v / volume,
+                    "collider": comp("BoxCollider", size=size, center=centre)})
+    return out
+
+
 def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, surface=None):
     """A target root of uniform scale `s` whose own renderer is the whole target. Child positions
-    and sizes are given in metres and converted into the root's space here."""
+    and sizes are given in metres and converted into the root's space here. The trigger stays clear
+    of the stand it sits on (1 cm above the plate), so only arrows touch it."""
     def local(v):
         return [x / s for x in v]
 
     chunk_objs = []
     for c in chunks:
-        chunk_objs.append(chunk(c["name"], local(c["pos"]), local(c["size"]), c.get("mat", body_mat),
-                                c.get("mesh", "Box"), c.get("rot"), c.get("mass", 0.12)))
+        pos = c.get("pos")
+        size = c.get("size")
+        chunk_objs.append(chunk(c["name"], local(pos) if pos else None, local(size) if size else None,
+                                c.get("mat", body_mat), c.get("mesh", "Box"), c.get("rot"), c.get("mass", 0.12),
+                                c.get("collider")))
     hiding_objs = []
     for h in hiding:
         hiding_objs.append(obj(h["name"], pos=local(h["pos"]), rot=h.get("rot"), scale=local(h["size"]),
@@ -215,94 +336,79 @@ def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, su
              DestroyAftertime=True, time=15, ChunksRotation=20,
              Chunks=[c["name"] for c in chunks], HidingObjs=[h["name"] for h in hiding], FX="FX"),
     ]
-    return obj(name, tag="BreakAble", layer=TARGETS, scale=(s, s, s), components=components,
+    scale = (s, s, s) if s != 1 else None
+    return obj(name, tag="BreakAble", layer=TARGETS, scale=scale, components=components,
                children=hiding_objs + chunk_objs + [fx])
 
 
+# The props' sizes as the engine makes them (MeshLibrary): the pot 0.32 m across and 0.4 m tall, the
+# bottle 0.11 m across and 0.3 m tall, the apple 0.084 m across and 0.07 m tall, all standing on their
+# origin; the balloon 0.3 m across and 0.41 m tall above its knot at the origin.
+PROP_SIZES = {"Pot": (0.32, 0.40), "Bottle": (0.11, 0.30), "Apple": (0.084, 0.07), "Balloon": (0.30, 0.41)}
+
+
+def standing_trigger(prop, margin):
+    """A trigger box around a prop standing on its origin: `margin` wider on every side, its bottom
+    1 cm above the origin (clear of the stand), its top `margin` above the prop."""
+    width, height = PROP_SIZES[prop]
+    top = height + margin
+    return comp("BoxCollider", isTrigger=True, size=[width + 2 * margin, top - 0.01, width + 2 * margin],
+                center=[0, (top + 0.01) / 2, 0])
+
+
 def clay_pot_template():
-    s = 0.34
     clay = mat(TERRACOTTA, texture="Noise", scale=(1, 1), specular=0.08)
-    dark = mat(TERRACOTTA_DARK, texture="Noise", scale=(1, 1), specular=0.05)
-    chunks = []
-    for ring, lat in enumerate((-28, 22)):
-        for k in range(4):
-            lon = k * 90 + ring * 45
-            chunks.append({"name": f"Shard{ring * 4 + k}", "pos": deg_vec(lat, lon, 0.155),
-                           "size": (0.17, 0.15, 0.022), "rot": (-lat, lon, 0), "mass": 0.12})
-    chunks.append({"name": "Neck", "pos": (0, 0.19, 0), "size": (0.15, 0.09, 0.15), "mesh": "Sphere",
-                   "mat": dark, "mass": 0.1})
-    hiding = [
-        {"name": "NeckWhole", "pos": (0, 0.19, 0), "size": (0.15, 0.05, 0.15), "mesh": "Cylinder", "mat": clay},
-        {"name": "Rim", "pos": (0, 0.235, 0), "size": (0.2, 0.012, 0.2), "mesh": "Cylinder", "mat": dark},
-        {"name": "Band", "pos": (0, 0.02, 0), "size": (0.345, 0.02, 0.345), "mesh": "Cylinder", "mat": dark},
-    ]
-    return target("ClayPot", s, "Sphere", clay,
-                  comp("BoxCollider", isTrigger=True, size=[1.06, 1.45, 1.06], center=[0, 0.2, 0]),
-                  "break_pottery", chunks, hiding,
+    return target("ClayPot", 1, "Pot", clay, standing_trigger("Pot", 0.01), "break_pottery",
+                  prop_chunks("Pot", 1.2), [],
                   burst_fx([0.70, 0.45, 0.30, 1], [0.60, 0.50, 0.40, 0], speed=2.0, gravity=0.8))
 
 
 def bottle_template():
-    s = 0.1
     glass = mat(GLASS_GREEN, specular=0.8, shininess=80, blend="Alpha")
-    chunks = []
-    for k in range(6):
-        lon = k * 60
-        chunks.append({"name": f"Shard{k}", "pos": deg_vec(0, lon, 0.046), "size": (0.045, 0.17, 0.008),
-                       "rot": (0, lon, 0), "mass": 0.05})
-    chunks.append({"name": "NeckPiece", "pos": (0, 0.15, 0), "size": (0.035, 0.09, 0.035), "mesh": "Box",
-                   "mass": 0.04})
     hiding = [
-        {"name": "Shoulder", "pos": (0, 0.1, 0), "size": (0.1, 0.06, 0.1), "mesh": "Sphere", "mat": glass},
-        {"name": "Neck", "pos": (0, 0.15, 0), "size": (0.035, 0.045, 0.035), "mesh": "Cylinder", "mat": glass},
-        {"name": "Cap", "pos": (0, 0.197, 0), "size": (0.04, 0.008, 0.04), "mesh": "Cylinder",
+        {"name": "Cap", "pos": (0, 0.3, 0), "size": (0.046, 0.008, 0.046), "mesh": "Cylinder",
          "mat": mat([0.8, 0.7, 0.2, 1], specular=0.6)},
     ]
-    return target("Bottle", s, "Cylinder", glass,
-                  comp("BoxCollider", isTrigger=True, size=[1.2, 4.2, 1.2], center=[0, 0.1, 0]),
-                  "break_glass", chunks, hiding,
+    return target("Bottle", 1, "Bottle", glass, standing_trigger("Bottle", 0.01), "break_glass",
+                  prop_chunks("Bottle", 0.45), hiding,
                   burst_fx([0.75, 0.95, 0.80, 0.9], [0.9, 1, 0.9, 0], speed=3.0, size=0.03, gravity=1.0), "Glass")
 
 
 def apple_template():
-    s = 0.09
     red = mat(APPLE_RED, specular=0.5, shininess=48)
-    flesh = mat([0.97, 0.93, 0.75, 1], specular=0.1)
-    chunks = [
-        {"name": "HalfLeft", "pos": (-0.022, 0, 0), "size": (0.045, 0.09, 0.09), "mesh": "Sphere", "mass": 0.08},
-        {"name": "HalfRight", "pos": (0.022, 0, 0), "size": (0.045, 0.09, 0.09), "mesh": "Sphere", "mass": 0.08},
-        {"name": "Core", "pos": (0, 0, 0), "size": (0.025, 0.06, 0.025), "mesh": "Box", "mat": flesh, "mass": 0.02},
-    ]
     hiding = [
-        {"name": "Stem", "pos": (0, 0.052, 0), "size": (0.008, 0.025, 0.008), "mesh": "Cylinder",
+        {"name": "Stem", "pos": (0, 0.077, 0), "size": (0.007, 0.0125, 0.007), "mesh": "Cylinder",
          "mat": mat(STEM_BROWN)},
-        {"name": "Leaf", "pos": (0.014, 0.058, 0), "size": (0.03, 0.004, 0.016), "mesh": "Sphere",
+        {"name": "Leaf", "pos": (0.012, 0.083, 0), "size": (0.03, 0.004, 0.016), "mesh": "Sphere",
          "mat": mat(LEAF_GREEN), "rot": (0, 0, 20)},
     ]
-    return target("Apple", s, "Sphere", red,
-                  comp("BoxCollider", isTrigger=True, size=[1.3, 1.3, 1.3]),
-                  "hit_flesh", chunks, hiding,
-                  burst_fx([0.98, 0.9, 0.6, 1], [0.9, 0.3, 0.2, 0], count=24, speed=1.6, size=0.03, gravity=1.2))
+    apple = target("Apple", 1, "Apple", red, standing_trigger("Apple", 0.01), "hit_flesh",
+                   prop_chunks("Apple", 0.15), hiding,
+                   burst_fx([0.98, 0.9, 0.6, 1], [0.9, 0.3, 0.2, 0], count=24, speed=1.6, size=0.03, gravity=1.2))
+    # A big apple: at 8 cm it is two or three pixels across from the far stands.
+    apple["scale"] = [APPLE_SCALE] * 3
+    return apple
+
+
+APPLE_SCALE = 1.5
+
+
+# A balloon's centre is this far above its knot (its root); levels place balloons by their centre.
+BALLOON_CENTRE = 0.2
 
 
 def balloon_template():
-    s = 0.36
     rubber = mat(BALLOON_COLOURS["Red"], specular=0.7, shininess=64)
     string = mat([0.95, 0.95, 0.95, 1], specular=0.0)
-    chunks = []
-    for k in range(5):
-        lon = k * 72
-        chunks.append({"name": f"Scrap{k}", "pos": deg_vec(10, lon, 0.15), "size": (0.1, 0.08, 0.01),
-                       "rot": (-10, lon, 0), "mass": 0.01})
-    chunks.append({"name": "KnotPiece", "pos": (0, -0.2, 0), "size": (0.04, 0.04, 0.04), "mesh": "Sphere",
-                   "mass": 0.01})
+    width, height = PROP_SIZES["Balloon"]
     hiding = [
-        {"name": "Knot", "pos": (0, -0.2, 0), "size": (0.05, 0.04, 0.05), "mesh": "Cone", "mat": rubber},
-        {"name": "String", "pos": (0, -0.5, 0), "size": (0.006, 0.28, 0.006), "mesh": "Cylinder", "mat": string},
+        {"name": "Knot", "pos": (0, 0.005, 0), "size": (0.03, 0.025, 0.03), "mesh": "Sphere", "mat": rubber},
+        {"name": "String", "pos": (0, -0.3, 0), "size": (0.006, 0.3, 0.006), "mesh": "Cylinder", "mat": string},
     ]
-    return target("Balloon", s, "Sphere", rubber,
-                  comp("BoxCollider", isTrigger=True, size=[1.05, 1.1, 1.05]),
-                  "pop", chunks, hiding,
+    return target("Balloon", 1, "Balloon", rubber,
+                  comp("BoxCollider", isTrigger=True, size=[width + 0.02, height, width + 0.02],
+                       center=[0, height / 2, 0]),
+                  "pop", prop_chunks("Balloon", 0.02), hiding,
                   burst_fx([1, 0.9, 0.3, 1], [0.9, 0.3, 0.8, 0], count=40, speed=3.5, size=0.04, gravity=0.3))
 
 
@@ -326,7 +432,7 @@ def crate_template():
          "rot": (0, 0, -45)},
     ]
     return target("Crate", s, "Box", wood,
-                  comp("BoxCollider", isTrigger=True, size=[1.04, 1.04, 1.04]),
+                  comp("BoxCollider", isTrigger=True, size=[1.04, 1.0, 1.04], center=[0, 0.04, 0]),
                   "break_wood", chunks, hiding,
                   burst_fx([0.80, 0.65, 0.45, 1], [0.6, 0.5, 0.4, 0], speed=2.2, size=0.05, gravity=0.9), "Wood")
 

@@ -8,8 +8,12 @@
 #include <cmath>
 #include <set>
 
+#include <glm/glm.hpp>
+
 #include "game/core/Layers.h"
 #include "game/core/Tags.h"
+#include "platform/engine/render/MeshAsset.h"
+#include "platform/engine/render/MeshLibrary.h"
 #include "tests/content/ContentFiles.h"
 
 namespace contenttest {
@@ -158,6 +162,86 @@ TEST(ContentTargets, AreTriggersTaggedBreakAbleWithRealChunksAnEffectAndASound) 
             EXPECT_NE(root.Find(path.get<std::string>()), nullptr) << path;
         }
     }
+}
+
+glm::vec3 Vec(const Json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+bool Within(const glm::vec3& low, const glm::vec3& high, const engine::Bounds& box,
+            float tolerance) {
+    return glm::all(glm::greaterThanEqual(low, box.min - tolerance)) &&
+           glm::all(glm::lessThanEqual(high, box.max + tolerance));
+}
+
+// A prop the engine pre-cuts breaks into exactly that set: every piece once, each at the target's
+// origin (the chunk meshes sit where they were in the whole) with a collider on its own piece, no
+// two pieces' colliders overlapping by more than a centimetre (deeper overlaps are pushed apart at
+// once and shoot the pieces away), and the target's trigger covers the whole prop but for the
+// centimetre above the stand.
+TEST(ContentTargets, PropsBreakIntoTheEnginesPreCutChunksWithCollidersOnTheirPieces) {
+    struct Box {
+        glm::vec3 low, high;
+    };
+    int props = 0;
+    for (const std::string& name : TargetTemplates()) {
+        SCOPED_TRACE(name);
+        const Node root = TemplateRoot(name);
+        const std::string whole = root.Component("MeshRenderer")->at("mesh").get<std::string>();
+        if (!engine::MeshLibrary::Find(whole + ".0")) continue;  // a target built from primitives
+        ++props;
+        if (root.object.contains("scale")) {
+            const glm::vec3 scale = Vec(root.object["scale"]);
+            EXPECT_TRUE(scale.x == scale.y && scale.y == scale.z)
+                << "a prop is scaled evenly (its pieces and colliders scale with it)";
+        }
+        std::set<std::string> expected, used;
+        for (int k = 0; engine::MeshLibrary::Find(whole + "." + std::to_string(k)); ++k)
+            expected.insert(whole + "." + std::to_string(k));
+        std::vector<Box> boxes;
+        const Json& b = *root.Component("BreakableDesctruction");
+        for (const Json& path : b["Chunks"]) {
+            const Node& piece = *root.Find(path.get<std::string>());
+            SCOPED_TRACE(piece.path);
+            const std::string meshName =
+                piece.Component("MeshRenderer")->at("mesh").get<std::string>();
+            EXPECT_TRUE(used.insert(meshName).second) << meshName << " twice";
+            for (const char* field : {"position", "rotation", "scale"})
+                EXPECT_FALSE(piece.object.contains(field)) << field;
+            const engine::MeshHandle mesh = engine::MeshLibrary::Find(meshName);
+            ASSERT_NE(mesh, nullptr) << meshName;
+            const engine::Bounds& bounds = mesh->LocalBounds();
+            const Json* box = piece.Component("BoxCollider");
+            ASSERT_NE(box, nullptr);
+            const glm::vec3 centre = Vec(box->at("center")), size = Vec(box->at("size"));
+            boxes.push_back({centre - size * 0.5f, centre + size * 0.5f});
+            EXPECT_LT(glm::length(centre - mesh->Data().Centroid()), 2e-3f)
+                << "the collider is off its piece's centroid";
+            EXPECT_TRUE(Within(boxes.back().low, boxes.back().high, bounds, 2e-3f))
+                << "the collider reaches beyond its piece";
+            EXPECT_TRUE(glm::all(glm::greaterThan(size, bounds.Size() * 0.2f)))
+                << "the collider is much smaller than its piece";
+        }
+        EXPECT_EQ(used, expected);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const glm::vec3 overlap =
+                    glm::min(boxes[i].high, boxes[j].high) - glm::max(boxes[i].low, boxes[j].low);
+                const float depth = std::min({overlap.x, overlap.y, overlap.z});
+                EXPECT_LE(depth, 0.0105f) << "the colliders of chunks " << i << " and " << j;
+            }
+        }
+        const engine::Bounds& prop = engine::MeshLibrary::Find(whole)->LocalBounds();
+        const Json& trigger = *ColliderOf(root);
+        const glm::vec3 centre = Vec(trigger.at("center")), half = Vec(trigger.at("size")) * 0.5f;
+        const glm::vec3 low = centre - half, high = centre + half;
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(low, prop.min + glm::vec3(0, 0.011f, 0))))
+            << "the trigger leaves part of the prop out";
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(high, prop.max)))
+            << "the trigger leaves part of the prop out";
+        EXPECT_GT(low.y, -0.001f) << "a standing prop's trigger reaches into its stand";
+    }
+    EXPECT_EQ(props, 4) << "pot, bottle, balloon and apple";
 }
 
 TEST(ContentGirl, EveryLimbIsSolidKinematicTaggedPlayerObjectAndJointedToItsParent) {
