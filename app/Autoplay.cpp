@@ -51,30 +51,8 @@ constexpr int kMaxFailedDraws = 5;
 
 const std::string kTargetType = "BreakableDesctruction";
 
-kit::CameraMover* Mover(Engine& engine) {
-    return engine.FindComponent<kit::CameraMover>();
-}
-
-bool ActionCamOn(Engine& engine) {
-    const kit::CameraMover* mover = Mover(engine);
-    return mover && mover->actionCamActive;
-}
-
 kit::Weapon* Bow(game::FPSPlayer* player) {
     return player ? player->CurrentWeapon() : nullptr;
-}
-
-/// The level's targets in the order `Type#i` counts them.
-std::vector<game::BreakableDesctruction*> Targets(Engine& engine) {
-    std::vector<game::BreakableDesctruction*> out;
-    const engine::TypeInfo& type = engine::TypeOf<game::BreakableDesctruction>();
-    engine.VisitObjects([&](const engine::SceneObject& o) {
-        for (engine::Component* c : o.Components()) {
-            if (c->Type().IsA(type)) out.push_back(static_cast<game::BreakableDesctruction*>(c));
-        }
-        return true;
-    });
-    return out;
 }
 
 std::string Quoted(const std::string& s) {
@@ -83,8 +61,48 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
+/// What the bot looks up in the scene, found again every so often (a scene walk per frame
+/// would cost more than the rest of the bot) and at once when something found has gone.
+struct Autoplay::SceneCache {
+    static constexpr long long kRefreshFrames = 30;
+    long long foundAt = -kRefreshFrames;
+    std::vector<engine::Ref<game::BreakableDesctruction>> targets;
+    engine::Ref<kit::CameraMover> mover;
+    engine::Ref<engine::SceneObject> rateLater;
+
+    void Refresh(Engine& engine) {
+        const long long frame = engine.Clock().frame;
+        const bool gone = std::any_of(targets.begin(), targets.end(), [](const auto& t) { return !t; });
+        if (!gone && mover && frame - foundAt < kRefreshFrames) return;
+        foundAt = frame;
+        // In the order `Type#i` counts them.
+        targets.clear();
+        const engine::TypeInfo& type = engine::TypeOf<game::BreakableDesctruction>();
+        engine.VisitObjects([&](const engine::SceneObject& o) {
+            for (engine::Component* c : o.Components()) {
+                if (c->Type().IsA(type)) targets.emplace_back(*static_cast<game::BreakableDesctruction*>(c));
+            }
+            return true;
+        });
+        mover = engine.FindComponent<kit::CameraMover>();
+        rateLater = engine.FindObject("RateLaterButton", true);
+    }
+};
+
+std::vector<game::BreakableDesctruction*> Autoplay::Targets(Engine& engine) {
+    cache_->Refresh(engine);
+    std::vector<game::BreakableDesctruction*> out;
+    for (const auto& t : cache_->targets) out.push_back(t.Get());
+    return out;
+}
+
+bool Autoplay::ActionCamOn(Engine& engine) {
+    cache_->Refresh(engine);
+    return cache_->mover && cache_->mover->actionCamActive;
+}
+
 Autoplay::Autoplay(std::function<void(const std::string&)> print)
-    : print_(std::move(print)), pointers_(std::make_shared<RigPointers>()) {}
+    : print_(std::move(print)), pointers_(std::make_shared<RigPointers>()), cache_(std::make_unique<SceneCache>()) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -137,7 +155,8 @@ void Autoplay::ReportShot(Engine& engine) {
 
 void Autoplay::DismissRatePrompt(Engine& engine) {
     // The prompt shows by scene number at the level's start; "later" puts it away for now.
-    engine::SceneObject* later = engine.FindObject("RateLaterButton");
+    cache_->Refresh(engine);
+    engine::SceneObject* later = cache_->rateLater.Get();
     const bool up = later && later->ActiveInHierarchy() && later->GetComponent<engine::Button>();
     if (!up) {
         rateDismissed_ = false;

@@ -22,11 +22,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/Math.h"
 
 namespace engine {
 class Engine;
+}
+namespace game {
+class BreakableDesctruction;
 }
 
 namespace app {
@@ -55,6 +59,11 @@ public:
 
 private:
     enum class State { WaitReady, Drawing, WaitShot, WaitCycle };
+    struct SceneCache;
+
+    /// The level's targets in the order `Type#i` counts them.
+    std::vector<game::BreakableDesctruction*> Targets(engine::Engine& engine);
+    bool ActionCamOn(engine::Engine& engine);
 
     /// Runs one script line through the script commands (its follow-ups run in later frames).
     bool Command(engine::Engine& engine, const std::string& line);
@@ -75,6 +84,7 @@ private:
 
     std::function<void(const std::string&)> print_;
     std::shared_ptr<RigPointers> pointers_;
+    std::unique_ptr<SceneCache> cache_;
     struct Pending {
         std::unique_ptr<ScriptRunner> runner;
         int frames = 0;

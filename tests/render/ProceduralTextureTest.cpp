@@ -1,6 +1,7 @@
 // Procedural textures: sizes, determinism per seed, seams of the tileable ones, refusals.
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/TextureAsset.h"
 #include "platform/engine/render/texture/ProceduralTextures.h"
 
 #include <gtest/gtest.h>
@@ -241,3 +242,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace engine {
+namespace {
+
+TEST(LazyTexture, PixelsAreMadeOnceOnFirstUse) {
+    int made = 0;
+    const TextureAsset texture("Lazy", std::function<TextureData()>([&made] {
+                                   ++made;
+                                   return ProceduralTextures::Checker({});
+                               }));
+    EXPECT_EQ(made, 0) << "nothing is generated until something looks";
+    const int width = texture.Width();
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(texture.Data().rgba.size(), static_cast<size_t>(width * texture.Height() * 4));
+    EXPECT_EQ(made, 1);
+}
+
+}  // namespace
+}  // namespace engine

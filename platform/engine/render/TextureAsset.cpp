@@ -13,11 +13,25 @@ std::atomic<uint64_t> gNextTextureId{1};
 }  // namespace
 
 TextureAsset::TextureAsset(std::string name, TextureData data, TextureSampling sampling)
-    : name_(std::move(name)),
-      data_(std::move(data)),
-      sampling_(sampling),
-      id_(gNextTextureId.fetch_add(1)) {
-    assert(!data_.Empty() && data_.rgba.size() == static_cast<size_t>(data_.width) * data_.height * 4 &&
+    : name_(std::move(name)), data_(std::move(data)), sampling_(sampling), id_(gNextTextureId.fetch_add(1)) {
+    Check(data_);
+    std::call_once(made_, [] {});
+}
+
+TextureAsset::TextureAsset(std::string name, std::function<TextureData()> make, TextureSampling sampling)
+    : name_(std::move(name)), make_(std::move(make)), sampling_(sampling), id_(gNextTextureId.fetch_add(1)) {}
+
+const TextureData& TextureAsset::Data() const {
+    std::call_once(made_, [this] {
+        data_ = make_();
+        make_ = nullptr;
+        Check(data_);
+    });
+    return data_;
+}
+
+void TextureAsset::Check([[maybe_unused]] const TextureData& data) {
+    assert(!data.Empty() && data.rgba.size() == static_cast<size_t>(data.width) * data.height * 4 &&
            "TextureAsset: the pixels must be width × height RGBA8 (was the generator refused?)");
 }
 

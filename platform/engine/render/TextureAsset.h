@@ -1,8 +1,12 @@
 #pragma once
 // TextureAsset: a named RGBA8 texture with how it is sampled. Backends upload it on first use.
+// A procedural texture may be made lazily: its pixels are generated the first time anything
+// asks for them (the GL backend's upload), so headless runs never pay for them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/engine/core/FieldCodec.h"
@@ -22,18 +26,25 @@ class TextureAsset : public std::enable_shared_from_this<TextureAsset> {
 public:
     /// An asset of `data` (non-empty). `name` may be empty for a texture made in code.
     TextureAsset(std::string name, TextureData data, TextureSampling sampling = {});
+    /// An asset whose pixels `make` generates on first use (once, from any thread; `make` must
+    /// return non-empty pixels).
+    TextureAsset(std::string name, std::function<TextureData()> make, TextureSampling sampling = {});
 
     const std::string& Name() const { return name_; }
-    const TextureData& Data() const { return data_; }
+    const TextureData& Data() const;
     const TextureSampling& Sampling() const { return sampling_; }
-    int Width() const { return data_.width; }
-    int Height() const { return data_.height; }
+    int Width() const { return Data().width; }
+    int Height() const { return Data().height; }
     /// Unique for the process, never reused.
     uint64_t Id() const { return id_; }
 
 private:
+    static void Check(const TextureData& data);
+
     std::string name_;
-    TextureData data_;
+    mutable std::once_flag made_;
+    mutable std::function<TextureData()> make_;
+    mutable TextureData data_;
     TextureSampling sampling_;
     uint64_t id_;
 };

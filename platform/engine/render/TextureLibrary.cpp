@@ -34,12 +34,16 @@ TextureHandle MakeBuiltin(std::string_view name) {
     if (name == "Dot") return make(BuiltinTextures::Dot(kScreenImageSize), screen);
     if (name == "HitMarker") return make(BuiltinTextures::HitMarker(kScreenImageSize), screen);
     if (name == "SoftParticle") return make(BuiltinTextures::SoftParticle(kScreenImageSize), screen);
-    if (name == "Checker") return make(ProceduralTextures::Checker({}), surface);
-    if (name == "Noise") return make(ProceduralTextures::Noise({}), surface);
-    if (name == "Wood") return make(ProceduralTextures::Wood({}), surface);
-    if (name == "Grass") return make(ProceduralTextures::Grass({}), surface);
-    if (name == "Stone") return make(ProceduralTextures::Stone({}), surface);
-    if (name == "Cloth") return make(ProceduralTextures::Cloth({}), surface);
+    // The surface textures take milliseconds each: made when first drawn.
+    auto lazy = [&](std::function<TextureData()> generate) {
+        return std::make_shared<const TextureAsset>(std::string(name), std::move(generate), surface);
+    };
+    if (name == "Checker") return lazy([] { return ProceduralTextures::Checker({}); });
+    if (name == "Noise") return lazy([] { return ProceduralTextures::Noise({}); });
+    if (name == "Wood") return lazy([] { return ProceduralTextures::Wood({}); });
+    if (name == "Grass") return lazy([] { return ProceduralTextures::Grass({}); });
+    if (name == "Stone") return lazy([] { return ProceduralTextures::Stone({}); });
+    if (name == "Cloth") return lazy([] { return ProceduralTextures::Cloth({}); });
     return nullptr;
 }
 
