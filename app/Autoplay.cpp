@@ -72,7 +72,8 @@ struct Autoplay::SceneCache {
 
     void Refresh(Engine& engine) {
         const long long frame = engine.Clock().frame;
-        const bool gone = std::any_of(targets.begin(), targets.end(), [](const auto& t) { return !t; });
+        const bool gone =
+            std::any_of(targets.begin(), targets.end(), [](const auto& t) { return !t; });
         if (!gone && mover && frame - foundAt < kRefreshFrames) return;
         foundAt = frame;
         // In the order `Type#i` counts them.
@@ -80,7 +81,8 @@ struct Autoplay::SceneCache {
         const engine::TypeInfo& type = engine::TypeOf<game::BreakableDesctruction>();
         engine.VisitObjects([&](const engine::SceneObject& o) {
             for (engine::Component* c : o.Components()) {
-                if (c->Type().IsA(type)) targets.emplace_back(*static_cast<game::BreakableDesctruction*>(c));
+                if (c->Type().IsA(type))
+                    targets.emplace_back(*static_cast<game::BreakableDesctruction*>(c));
             }
             return true;
         });
@@ -102,7 +104,9 @@ bool Autoplay::ActionCamOn(Engine& engine) {
 }
 
 Autoplay::Autoplay(std::function<void(const std::string&)> print)
-    : print_(std::move(print)), pointers_(std::make_shared<RigPointers>()), cache_(std::make_unique<SceneCache>()) {}
+    : print_(std::move(print)),
+      pointers_(std::make_shared<RigPointers>()),
+      cache_(std::make_unique<SceneCache>()) {}
 
 Autoplay::~Autoplay() = default;
 

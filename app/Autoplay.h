@@ -13,7 +13,8 @@
 //     and starts over;
 //  4. closes the rate prompt with its later button whenever it shows; spends no gems.
 // When the level's outcome is decided it prints
-//   {"t":REAL,"frame":N,"outcome":"completed"|"game over"|"arrows over","arrows":USED,"game":GAME_TIME}
+//   {"t":REAL,"frame":N,"outcome":"completed"|"game over"|"arrows
+//   over","arrows":USED,"game":GAME_TIME}
 // and Finished() turns true. Deterministic: it reads nothing but the engine's state.
 
 #include <deque>

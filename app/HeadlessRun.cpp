@@ -12,14 +12,16 @@
 #include "game/core/PlayerLookup.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
-#include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/services/PlatformServices.h"
 
 namespace app {
 
 using nlohmann::ordered_json;
 
-double HeadlessTime(long long frame, double dt) { return static_cast<double>(frame) * dt; }
+double HeadlessTime(long long frame, double dt) {
+    return static_cast<double>(frame) * dt;
+}
 
 namespace {
 
@@ -27,7 +29,9 @@ constexpr double kDefaultRunSeconds = 600.0;
 /// An autoplay run whose scene has no player by then is not playing a level, s of real time.
 constexpr double kAutoplayReadyWithin = 2.0;
 
-void PrintLine(std::ostream& out, const ordered_json& line) { out << line.dump() << '\n'; }
+void PrintLine(std::ostream& out, const ordered_json& line) {
+    out << line.dump() << '\n';
+}
 
 ordered_json Stamp(const engine::Engine& engine) {
     ordered_json line;
@@ -140,9 +144,11 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         return kExitLoadFailed;
     }
 
-    const long long lastFrame = options.frames ? *options.frames
-                                               : static_cast<long long>(std::llround(
-                                                     (options.seconds ? *options.seconds : kDefaultRunSeconds) / options.dt));
+    const long long lastFrame =
+        options.frames
+            ? *options.frames
+            : static_cast<long long>(std::llround(
+                  (options.seconds ? *options.seconds : kDefaultRunSeconds) / options.dt));
     auto sample = [&] {
         if (watches.empty()) return;
         ordered_json line = Stamp(*engine);
@@ -151,7 +157,9 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     };
     if (script) AddScriptCommands(*script);
     std::unique_ptr<Autoplay> autoplay;
-    if (options.autoplay) autoplay = std::make_unique<Autoplay>([&out](const std::string& line) { out << line << '\n'; });
+    if (options.autoplay)
+        autoplay =
+            std::make_unique<Autoplay>([&out](const std::string& line) { out << line << '\n'; });
     // Without a run length, an autoplay run ends this long after its outcome, s of real time.
     constexpr double kAfterOutcome = 5;
     const bool runLengthGiven = options.seconds || options.frames;
@@ -196,7 +204,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             // found through it: what counts is that a player showed up at all.
             sawPlayer = sawPlayer || game::FindPlayer();
             if (!sawPlayer && now >= kAutoplayReadyWithin) {
-                err << "--autoplay: scene \"" << *options.scene << "\" has no player to play with\n";
+                err << "--autoplay: scene \"" << *options.scene
+                    << "\" has no player to play with\n";
                 return kExitBadInput;
             }
             if (outcomeAt && !runLengthGiven && now >= *outcomeAt + kAfterOutcome - 1e-9) {

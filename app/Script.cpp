@@ -36,7 +36,8 @@ std::string KeyCommand(ScriptContext& c, const std::vector<std::string>& a) {
         input.InjectKey(key, false);
     } else if (a[1] == "tap") {
         input.InjectKey(key, true);
-        c.runner.Later([key](engine::Engine& e) { e.Service<engine::InputSystem>().InjectKey(key, false); });
+        c.runner.Later(
+            [key](engine::Engine& e) { e.Service<engine::InputSystem>().InjectKey(key, false); });
     } else {
         return "expected down, up or tap after the key name";
     }
@@ -60,7 +61,8 @@ std::string PointerCommand(ScriptContext& c, const std::vector<std::string>& a) 
     }
     auto& input = c.engine.Service<engine::InputSystem>();
     const engine::Vec2 size = input.ScreenSize();
-    input.InjectPointer(static_cast<int>(id), phase, static_cast<float>(x) * size.x, static_cast<float>(y) * size.y);
+    input.InjectPointer(static_cast<int>(id), phase, static_cast<float>(x) * size.x,
+                        static_cast<float>(y) * size.y);
     return {};
 }
 
@@ -120,9 +122,8 @@ std::vector<ScriptLine> ParseScript(std::istream& in) {
     }
     // A line whose time does not parse fails at the start of the run; the rest keep file order
     // among equal times.
-    std::stable_sort(lines.begin(), lines.end(), [](const ScriptLine& a, const ScriptLine& b) {
-        return a.time < b.time;
-    });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
     return lines;
 }
 
@@ -137,9 +138,13 @@ ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines) : lines_(std::move(lin
     });
 }
 
-void ScriptRunner::AddCommand(std::string name, ScriptHandler handler) { commands_[std::move(name)] = std::move(handler); }
+void ScriptRunner::AddCommand(std::string name, ScriptHandler handler) {
+    commands_[std::move(name)] = std::move(handler);
+}
 
-void ScriptRunner::Later(std::function<void(engine::Engine&)> action) { laterNext_.push_back(std::move(action)); }
+void ScriptRunner::Later(std::function<void(engine::Engine&)> action) {
+    laterNext_.push_back(std::move(action));
+}
 
 std::vector<std::string> ScriptRunner::TakeExecuted() {
     std::vector<std::string> out;

@@ -18,11 +18,11 @@ class Engine;
 namespace app {
 
 struct ScriptLine {
-    int number = 0;          ///< 1-based line in the file
-    std::string text;        ///< the line as written (trimmed)
-    double time = 0;         ///< s of real time
+    int number = 0;                  ///< 1-based line in the file
+    std::string text;                ///< the line as written (trimmed)
+    double time = 0;                 ///< s of real time
     std::vector<std::string> words;  ///< command and arguments, quotes removed
-    std::string error;       ///< why the line does not parse (reported when its time comes)
+    std::string error;               ///< why the line does not parse (reported when its time comes)
 };
 
 /// Splits a line into words; double quotes group words with spaces. False on an unclosed quote.
@@ -41,7 +41,8 @@ struct ScriptContext {
 };
 
 /// A command's handler: returns an error text (empty when it ran).
-using ScriptHandler = std::function<std::string(ScriptContext&, const std::vector<std::string>& args)>;
+using ScriptHandler =
+    std::function<std::string(ScriptContext&, const std::vector<std::string>& args)>;
 
 class ScriptRunner {
 public:

@@ -37,13 +37,17 @@ void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {
     engine.Service<engine::UiSystem>().SetBuildingWhenHeadless(false);
 }
 
-void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) { engine.Service<engine::UiSystem>(); }
+void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) {
+    engine.Service<engine::UiSystem>();
+}
 
 void AddScriptCommands(ScriptRunner& runner) {
     AddUiScriptCommands(runner);
     AddRigScriptCommands(runner);
 }
 
-bool RunFinished(engine::Engine&) { return false; }
+bool RunFinished(engine::Engine&) {
+    return false;
+}
 
 }  // namespace app

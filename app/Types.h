@@ -5,7 +5,7 @@
 namespace engine {
 class Engine;
 class Window;
-}
+}  // namespace engine
 
 namespace app {
 

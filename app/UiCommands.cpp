@@ -17,7 +17,9 @@ using engine::PointerPhase;
 using engine::Vec2;
 
 /// The object a script names: the first active one of that name or path, else the first inactive.
-engine::SceneObject* Named(engine::Engine& engine, const std::string& name) { return engine.FindObject(name, true); }
+engine::SceneObject* Named(engine::Engine& engine, const std::string& name) {
+    return engine.FindObject(name, true);
+}
 
 void PointerAt(engine::Engine& engine, PointerPhase phase, Vec2 at) {
     engine.Service<engine::InputSystem>().InjectPointer(kScriptUiPointer, phase, at.x, at.y);

@@ -13,7 +13,8 @@ using nlohmann::json;
 namespace {
 
 bool IsDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 }  // namespace
@@ -22,8 +23,9 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
     out = WatchPath();
     out.text_ = text;
     static const std::pair<const char*, Kind> kFixed[] = {
-        {"time.scale", Kind::TimeScale},   {"time.game", Kind::TimeGame},   {"time.real", Kind::TimeReal},
-        {"time.physicsStep", Kind::PhysicsStep}, {"scene.name", Kind::SceneName}, {"scene.number", Kind::SceneNumber},
+        {"time.scale", Kind::TimeScale}, {"time.game", Kind::TimeGame},
+        {"time.real", Kind::TimeReal},   {"time.physicsStep", Kind::PhysicsStep},
+        {"scene.name", Kind::SceneName}, {"scene.number", Kind::SceneNumber},
     };
     for (auto& [name, kind] : kFixed) {
         if (text == name) {
@@ -41,7 +43,9 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
         return true;
     }
     if (text.rfind("time.", 0) == 0 || text.rfind("scene.", 0) == 0) {
-        error = "watch path \"" + text + "\": unknown value (time.scale, time.game, time.real, time.physicsStep, scene.name, scene.number)";
+        error = "watch path \"" + text +
+                "\": unknown value (time.scale, time.game, time.real, time.physicsStep, "
+                "scene.name, scene.number)";
         return false;
     }
     std::string rest = text;
@@ -60,7 +64,8 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
     }
     const auto dot = rest.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-        error = "watch path \"" + text + "\": expected Type.field, Type#i.field, OBJECT:Type.field or OBJECT:active";
+        error = "watch path \"" + text +
+                "\": expected Type.field, Type#i.field, OBJECT:Type.field or OBJECT:active";
         return false;
     }
     std::string typeName = rest.substr(0, dot);
@@ -143,7 +148,8 @@ json WatchPath::Sample(Engine& e) const {
 
 nlohmann::ordered_json SampleAll(Engine& engine, const std::vector<WatchPath>& paths) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const WatchPath& p : paths) values[p.Text()] = nlohmann::ordered_json::parse(p.Sample(engine).dump());
+    for (const WatchPath& p : paths)
+        values[p.Text()] = nlohmann::ordered_json::parse(p.Sample(engine).dump());
     return values;
 }
 

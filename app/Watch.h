@@ -27,10 +27,20 @@ public:
     const std::string& Text() const { return text_; }
 
 private:
-    enum class Kind { TimeScale, TimeGame, TimeReal, PhysicsStep, SceneName, SceneNumber, Setting, Field, Active };
+    enum class Kind {
+        TimeScale,
+        TimeGame,
+        TimeReal,
+        PhysicsStep,
+        SceneName,
+        SceneNumber,
+        Setting,
+        Field,
+        Active
+    };
     std::string text_;
     Kind kind_ = Kind::TimeScale;
-    std::string key_;     ///< setting key, or object name/path
+    std::string key_;  ///< setting key, or object name/path
     const engine::TypeInfo* type_ = nullptr;
     const engine::FieldInfo* field_ = nullptr;
     int index_ = 0;

@@ -16,8 +16,8 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/RenderSystem.h"
-#include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/render/Window.h"
+#include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/ui/UiSystem.h"
 
 namespace app {
@@ -90,7 +90,8 @@ int RunWindowed(const WindowedOptions& options) {
         eo.clock = std::make_unique<engine::SteadyClock>();
         eo.threadedLoading = true;
     }
-    eo.settingsPath = options.settings.empty() ? engine::StoredSettings::DefaultPath() : options.settings;
+    eo.settingsPath =
+        options.settings.empty() ? engine::StoredSettings::DefaultPath() : options.settings;
     if (options.seedGiven) eo.seed = options.seed;
 
     std::unique_ptr<engine::Engine> engine;
@@ -112,7 +113,9 @@ int RunWindowed(const WindowedOptions& options) {
 #endif
         attached = render.AttachWindow(window, &error);
         // The interface's renderer is made on its first draw: make it now, with the driver.
-        if (attached) engine->Service<engine::UiSystem>().Draw(window.DrawableWidth(), window.DrawableHeight());
+        if (attached)
+            engine->Service<engine::UiSystem>().Draw(window.DrawableWidth(),
+                                                     window.DrawableHeight());
     }
     if (!attached) {
         std::cerr << "arrowtime: " << error << '\n';

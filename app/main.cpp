@@ -32,28 +32,36 @@ int main(int argc, char** argv) {
 
     cli.add_flag("--headless", headless, "Run without window or sound on the manual clock");
     cli.add_option("--scene", scene, "Start at this scene (by name); default: scene 0");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Headless: run this many seconds of real time (default 600)");
-    auto* framesOpt = cli.add_option("--frames", frames, "Headless: run this many frames")->excludes(secondsOpt);
+    auto* secondsOpt = cli.add_option("--seconds", seconds,
+                                      "Headless: run this many seconds of real time (default 600)");
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Headless: run this many frames")->excludes(secondsOpt);
     cli.add_option("--dt", h.dt, "Headless: seconds per frame (default 1/60)");
     cli.add_option("--settings", h.settings, "Settings file; :memory: for a throwaway store");
     cli.add_flag("--log", h.log, "Headless: print diagnostic lines as JSON lines");
     cli.add_option("--watch", h.watch, "Headless: print this value (repeatable)");
-    auto* everyOpt = cli.add_option("--every", every, "Headless: print watched values every S seconds of real time");
+    auto* everyOpt = cli.add_option("--every", every,
+                                    "Headless: print watched values every S seconds of real time");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--size", size, "Screen size WxH");
     cli.add_option("--content", h.contentRoot, "Content folder (holds project.json)");
     std::string script;
-    auto* scriptOpt = cli.add_option("--script", script, "Headless: timed input commands from FILE (- for stdin)");
+    auto* scriptOpt = cli.add_option("--script", script,
+                                     "Headless: timed input commands from FILE (- for stdin)");
     cli.add_flag("--autoplay", h.autoplay,
-                 "Play the level of --scene by itself (headless: prints a JSON line per shot and the outcome)");
+                 "Play the level of --scene by itself (headless: prints a JSON line per shot and "
+                 "the outcome)");
     bool windowed = false, fullscreen = false;
     auto* windowedOpt = cli.add_flag("--windowed", windowed, "Open in a window (the default)");
-    cli.add_flag("--fullscreen", fullscreen, "Open fullscreen (F11 or Alt+Enter toggles)")->excludes(windowedOpt);
+    cli.add_flag("--fullscreen", fullscreen, "Open fullscreen (F11 or Alt+Enter toggles)")
+        ->excludes(windowedOpt);
     std::string screenshot;
     double screenshotAt = 2.0;
-    auto* screenshotOpt = cli.add_option("--screenshot", screenshot,
-                                         "Write the frame at --at seconds to this PNG and quit (fixed 1/60 s frames)");
-    cli.add_option("--at", screenshotAt, "Time of the --screenshot frame, s of real time (default 2)");
+    auto* screenshotOpt = cli.add_option(
+        "--screenshot", screenshot,
+        "Write the frame at --at seconds to this PNG and quit (fixed 1/60 s frames)");
+    cli.add_option("--at", screenshotAt,
+                   "Time of the --screenshot frame, s of real time (default 2)");
 
     try {
         cli.parse(argc, argv);
@@ -93,7 +101,8 @@ int main(int argc, char** argv) {
     app::WindowedOptions w;
     w.contentRoot = h.contentRoot;
     w.scene = h.scene;
-    w.settings = h.settings == ":memory:" && !cli.get_option("--settings")->count() ? "" : h.settings;
+    w.settings =
+        h.settings == ":memory:" && !cli.get_option("--settings")->count() ? "" : h.settings;
     w.fullscreen = fullscreen;
     w.width = h.width;
     w.height = h.height;

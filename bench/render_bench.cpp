@@ -361,7 +361,8 @@ struct BenchLevel {
     void Animate(double t) const {
         for (size_t i = 0; i < trails.size(); ++i) {
             const float a = static_cast<float>(t * 3.0 + static_cast<double>(i) * 3.14159);
-            trails[i]->GetTransform().SetPosition({4 * std::cos(a), 2 + std::sin(a * 0.7f), -12 + 4 * std::sin(a)});
+            trails[i]->GetTransform().SetPosition(
+                {4 * std::cos(a), 2 + std::sin(a * 0.7f), -12 + 4 * std::sin(a)});
         }
     }
 };
@@ -371,7 +372,8 @@ void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
+    state.counters["p99_ms"] =
+        ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
 }
 
 void BM_LevelFrameGl(benchmark::State& state) {
@@ -400,8 +402,14 @@ void BM_LevelFrameGl(benchmark::State& state) {
         level.Build(engine);
         if (getenv("XP_SHADOW")) render.Quality().shadowMapSize = atoi(getenv("XP_SHADOW"));
         if (getenv("XP_NOSUN")) engine.FindObject("Sun")->SetActive(false);
-        if (getenv("XP_NOSCREEN")) for (int i = 0; i < 50; ++i) { engine.FindObject("Icon" + std::to_string(i))->SetActive(false); engine.FindObject("Label" + std::to_string(i))->SetActive(false); }
-        if (getenv("XP_NOPROPS")) for (int i = 0; i < 300; ++i) engine.FindObject("Prop" + std::to_string(i))->SetActive(false);
+        if (getenv("XP_NOSCREEN"))
+            for (int i = 0; i < 50; ++i) {
+                engine.FindObject("Icon" + std::to_string(i))->SetActive(false);
+                engine.FindObject("Label" + std::to_string(i))->SetActive(false);
+            }
+        if (getenv("XP_NOPROPS"))
+            for (int i = 0; i < 300; ++i)
+                engine.FindObject("Prop" + std::to_string(i))->SetActive(false);
         // Warm up: uploads, shader variants, particles reaching their steady count.
         for (int i = 0; i < 150; ++i) {
             level.Animate(Time::Real());
@@ -415,16 +423,19 @@ void BM_LevelFrameGl(benchmark::State& state) {
             engine.Frame();
             // Swap does not flush on every driver: finish, or the frame is not really drawn.
             glFinish();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
             ms.push_back(seconds * 1000.0);
         }
         const RenderFrame& frame = render.LastFrame();
-        state.counters["drawn"] = static_cast<double>(frame.opaque.size() + frame.transparent.size());
+        state.counters["drawn"] =
+            static_cast<double>(frame.opaque.size() + frame.transparent.size());
         state.counters["casters"] = static_cast<double>(frame.shadowCasters.size());
         state.counters["screen_quads"] = static_cast<double>(frame.screenVertices.size() / 6);
         state.SetLabel(opened.window->VideoDriver() + ", " + opened.window->RendererName() + ", " +
-                       std::to_string(render.ScreenWidth()) + "x" + std::to_string(render.ScreenHeight()));
+                       std::to_string(render.ScreenWidth()) + "x" +
+                       std::to_string(render.ScreenHeight()));
         ReportFrameTimes(state, std::move(ms));
         render.DetachWindow();
     }

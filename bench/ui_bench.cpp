@@ -34,13 +34,16 @@ struct Interface {
             back.size = {300, 200};
             back.GetTransform().SetLocalPosition({-500.0f + 110 * p, 0, 0});
             for (int i = 0; i < 14; ++i) {
-                SceneObject& o = engine->CreateObject("W" + std::to_string(i), &panel.GetTransform());
-                Widget& w = i % 2 ? static_cast<Widget&>(o.AddComponent<Button>()) : o.AddComponent<Sprite>();
+                SceneObject& o =
+                    engine->CreateObject("W" + std::to_string(i), &panel.GetTransform());
+                Widget& w = i % 2 ? static_cast<Widget&>(o.AddComponent<Button>())
+                                  : o.AddComponent<Sprite>();
                 w.size = {40, 30};
                 w.GetTransform().SetLocalPosition({-120.0f + 18 * i, -60.0f + 8 * i, 0});
             }
             for (int l = 0; l < 5; ++l) {
-                SceneObject& o = engine->CreateObject("L" + std::to_string(l), &panel.GetTransform());
+                SceneObject& o =
+                    engine->CreateObject("L" + std::to_string(l), &panel.GetTransform());
                 auto& label = o.AddComponent<Label>();
                 label.size = {260, 30};
                 label.text = "Targets " + std::to_string(p * 5 + l);
@@ -65,7 +68,8 @@ void BM_UiLayoutAndDrawList(benchmark::State& state) {
     }
     state.counters["widgets"] = 200;
     state.counters["reshaped_per_frame"] =
-        static_cast<double>(ui.ui->Stats().textLayouts - before) / static_cast<double>(state.iterations());
+        static_cast<double>(ui.ui->Stats().textLayouts - before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiLayoutAndDrawList);
 
@@ -81,7 +85,8 @@ void BM_UiTwoLabelsChangeEachFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(ui.ui->BuildDrawList());
     }
     state.counters["reshaped_per_frame"] =
-        static_cast<double>(ui.ui->Stats().textLayouts - before) / static_cast<double>(state.iterations());
+        static_cast<double>(ui.ui->Stats().textLayouts - before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiTwoLabelsChangeEachFrame);
 

@@ -110,7 +110,8 @@ void BreakableDesctruction::PlayBreakSound() {
     // breaks silently (with an error line) rather than taking the rest of the break down.
     const AudioSource* source = GetComponent<AudioSource>();
     if (!source) {
-        ErrorLog::Write(Object().Path() + ": BreakableDesctruction has no AudioSource for its break sound");
+        ErrorLog::Write(Object().Path() +
+                        ": BreakableDesctruction has no AudioSource for its break sound");
         return;
     }
     kit::OneShotAudio::Play(source->clip, GetTransform().Position(), kBreakVolume,

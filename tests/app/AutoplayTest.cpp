@@ -5,10 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
-#include "tests/app/RangeFixture.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
-
+#include "tests/app/RangeFixture.h"
 
 namespace {
 
@@ -49,18 +48,22 @@ TEST_P(AutoplayTest, PlaysTheLevelToItsOutcomeWithALinePerShot) {
         }
         EXPECT_EQ(bot.Error(), "");
         EXPECT_TRUE(bot.Finished());
-        ASSERT_EQ(lines.size(), static_cast<size_t>(c.arrowsUsed) + 1) << "a line per shot and the outcome";
+        ASSERT_EQ(lines.size(), static_cast<size_t>(c.arrowsUsed) + 1)
+            << "a line per shot and the outcome";
         int broken = 0;
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             const auto shot = nlohmann::ordered_json::parse(lines[i]);
-            EXPECT_EQ(Keys(shot), (std::vector<std::string>{"t", "frame", "shot", "target", "broken"}));
+            EXPECT_EQ(Keys(shot),
+                      (std::vector<std::string>{"t", "frame", "shot", "target", "broken"}));
             EXPECT_EQ(shot["shot"], static_cast<int>(i) + 1);
-            EXPECT_TRUE(engine->FindObject(shot["target"].get<std::string>(), true)) << shot["target"];
+            EXPECT_TRUE(engine->FindObject(shot["target"].get<std::string>(), true))
+                << shot["target"];
             broken += shot["broken"].get<bool>() ? 1 : 0;
         }
         EXPECT_EQ(broken, c.targetsBroken);
         const auto outcome = nlohmann::ordered_json::parse(lines.back());
-        EXPECT_EQ(Keys(outcome), (std::vector<std::string>{"t", "frame", "outcome", "arrows", "game"}));
+        EXPECT_EQ(Keys(outcome),
+                  (std::vector<std::string>{"t", "frame", "outcome", "arrows", "game"}));
         EXPECT_EQ(outcome["outcome"], c.outcome);
         EXPECT_EQ(outcome["arrows"], c.arrowsUsed);
         EXPECT_EQ(outcome["frame"].get<long long>(), engine->Clock().frame);

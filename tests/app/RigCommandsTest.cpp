@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "app/RigCommands.h"
-#include "tests/app/RangeFixture.h"
 #include "app/Script.h"
 #include "app/Types.h"
 #include "app/UiCommands.h"
@@ -33,7 +32,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/render/Camera.h"
-
+#include "tests/app/RangeFixture.h"
 
 namespace {
 
@@ -59,7 +58,6 @@ std::optional<std::string> RunScript(Engine& engine, const std::string& script, 
     }
     return runner.Error();
 }
-
 
 using namespace apptest;
 

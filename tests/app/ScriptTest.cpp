@@ -19,7 +19,8 @@ std::vector<app::ScriptLine> Parse(const std::string& text) {
 }  // namespace
 
 TEST(Script, SplitsQuotedNamesAndKeepsFileOrderAmongEqualTimes) {
-    const auto lines = Parse("# a comment\n\n0.5 press \"Bullet Time\"\n0.25 key Space down\n0.5 release Fire\n");
+    const auto lines =
+        Parse("# a comment\n\n0.5 press \"Bullet Time\"\n0.25 key Space down\n0.5 release Fire\n");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].number, 4);
     EXPECT_EQ(lines[1].words, (std::vector<std::string>{"press", "Bullet Time"}));
@@ -34,7 +35,8 @@ TEST(Script, MalformedLinesFailWhenReachedNamingTheirLine) {
     };
     const Case cases[] = {
         {"0 nonsense\n", "script line 1: 0 nonsense: unknown command \"nonsense\""},
-        {"\n\nsoon key Space down\n", "script line 3: soon key Space down: expected a time in seconds"},
+        {"\n\nsoon key Space down\n",
+         "script line 3: soon key Space down: expected a time in seconds"},
         {"0 key \"Space down\n", "script line 1: 0 key \"Space down: unclosed double quote"},
         {"0 key NoSuchKey tap\n", "unknown key \"NoSuchKey\""},
         {"0 key Space press\n", "expected down, up or tap"},

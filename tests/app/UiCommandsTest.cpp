@@ -27,14 +27,16 @@ protected:
 
     template <typename T>
     T& Widget(const std::string& name, engine::Vec2 offset, engine::SceneObject* parent = nullptr) {
-        engine::SceneObject& o = engine->CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+        engine::SceneObject& o =
+            engine->CreateObject(name, parent ? &parent->GetTransform() : nullptr);
         T& w = o.AddComponent<T>();
         w.size = {200, 80};
         w.GetTransform().SetLocalPosition({offset.x, offset.y, 0});
         return w;
     }
 
-    engine::Button& Button(const std::string& name, engine::Vec2 offset, engine::SceneObject* parent = nullptr) {
+    engine::Button& Button(const std::string& name, engine::Vec2 offset,
+                           engine::SceneObject* parent = nullptr) {
         engine::Button& b = Widget<engine::Button>(name, offset, parent);
         b.AddClickHandler([this, name] { log.push_back("click " + name); });
         return b;
@@ -74,7 +76,8 @@ TEST_F(UiCommandsTest, ADragChangesThenFinishesOnceAndLandsOnTheValue) {
     zoom.SetMinValue(20);
     zoom.SetMaxValue(60);
     zoom.SetValue(60);
-    zoom.AddChangeHandler([this](float v) { log.push_back("change " + std::to_string(static_cast<int>(v + 0.5f))); });
+    zoom.AddChangeHandler(
+        [this](float v) { log.push_back("change " + std::to_string(static_cast<int>(v + 0.5f))); });
     zoom.AddDragFinishedHandler([this] { log.push_back("finished"); });
 
     EXPECT_EQ(Run("0 drag Zoom 30\n"), std::nullopt);

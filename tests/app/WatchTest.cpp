@@ -77,8 +77,9 @@ TEST(Watch, EveryPathFormSamplesItsValue) {
 
 TEST(Watch, MalformedPathsUnknownTypesAndFieldsAreRefused) {
     RegisterTestTypes();
-    for (const char* bad : {"time.speed", "scene.size", "settings.", "Recorder", "Recorder.", "Nope.field",
-                            "Recorder.nope", "Recorder#x.label", ":Recorder.label", "Player:Recorder#1.label"}) {
+    for (const char* bad :
+         {"time.speed", "scene.size", "settings.", "Recorder", "Recorder.", "Nope.field",
+          "Recorder.nope", "Recorder#x.label", ":Recorder.label", "Player:Recorder#1.label"}) {
         app::WatchPath p;
         std::string error;
         EXPECT_FALSE(app::WatchPath::Parse(bad, p, error)) << bad;
@@ -87,29 +88,30 @@ TEST(Watch, MalformedPathsUnknownTypesAndFieldsAreRefused) {
 }
 
 TEST(HeadlessCommandLine, StatusesAndJsonLines) {
-    const std::string content = std::string("--content ") + ARROWTIME_SOURCE_DIR + "/tests/fixtures";
+    const std::string content =
+        std::string("--content ") + ARROWTIME_SOURCE_DIR + "/tests/fixtures";
     struct Case {
         const char* args;
         int status;
     };
     const Case cases[] = {
-        {"--headless --frames 2", 0},
-        {"--headless --scene NoSuchScene", 2},
-        {"--headless --scene Broken", 1},
-        {"--headless --watch NoSuchType.field", 2},
-        {"--headless --dt 0", 2},
-        {"--headless --frames 2 --seconds 1", 2},
+        {"--headless --frames 2", 0},     {"--headless --scene NoSuchScene", 2},
+        {"--headless --scene Broken", 1}, {"--headless --watch NoSuchType.field", 2},
+        {"--headless --dt 0", 2},         {"--headless --frames 2 --seconds 1", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         EXPECT_EQ(RunExe(content + " " + c.args).status, c.status);
     }
 
-    const ExeRun run = RunExe(content + " --headless --scene Plain --seconds 1 --every 0.5 --watch scene.name --watch Hidden:active");
+    const ExeRun run = RunExe(content +
+                              " --headless --scene Plain --seconds 1 --every 0.5 --watch "
+                              "scene.name --watch Hidden:active");
     ASSERT_EQ(run.status, 0);
     std::istringstream lines(run.out);
     std::vector<nlohmann::json> parsed;
-    for (std::string line; std::getline(lines, line);) parsed.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+        parsed.push_back(nlohmann::json::parse(line));
     // After the first frame, after each frame crossing a multiple of 0.5 s, after the last.
     ASSERT_EQ(parsed.size(), 3u);
     EXPECT_EQ(parsed[0]["frame"], 1);
@@ -118,9 +120,12 @@ TEST(HeadlessCommandLine, StatusesAndJsonLines) {
     EXPECT_EQ(parsed[2]["frame"], 60);
     EXPECT_EQ(parsed[2]["values"]["scene.name"], "Plain");
     EXPECT_EQ(parsed[2]["values"]["Hidden:active"], false);
-    EXPECT_EQ(run.out.find("\"values\":{\"scene.name\""), run.out.find("\"values\"")) << "keys keep their order";
+    EXPECT_EQ(run.out.find("\"values\":{\"scene.name\""), run.out.find("\"values\""))
+        << "keys keep their order";
 
     // The same run twice prints the same bytes.
-    EXPECT_EQ(RunExe(content + " --headless --scene Plain --frames 30 --every 0.1 --watch time.game").out,
-              RunExe(content + " --headless --scene Plain --frames 30 --every 0.1 --watch time.game").out);
+    EXPECT_EQ(
+        RunExe(content + " --headless --scene Plain --frames 30 --every 0.1 --watch time.game").out,
+        RunExe(content + " --headless --scene Plain --frames 30 --every 0.1 --watch time.game")
+            .out);
 }

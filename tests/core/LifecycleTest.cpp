@@ -30,8 +30,9 @@ TEST(Lifecycle, CreationStepsOfASceneAllRunBeforeAnyFirstFrameStep) {
     // B's class runs first (execution order -10), then scene order; first-frame steps come
     // before the frame's per-frame steps.
     // A frame of 1/60 s runs no physics step yet (the step is 0.02 s).
-    EXPECT_EQ(Without(Calls(), "OnLateFrame"),
-              (std::vector<std::string>{"B.OnFirstFrame", "A.OnFirstFrame", "B.OnFrame", "A.OnFrame"}));
+    EXPECT_EQ(
+        Without(Calls(), "OnLateFrame"),
+        (std::vector<std::string>{"B.OnFirstFrame", "A.OnFirstFrame", "B.OnFrame", "A.OnFrame"}));
 }
 
 TEST(Lifecycle, AnInactiveObjectIsCreatedWhenFirstActivatedAndStartsNextFrame) {
@@ -45,8 +46,9 @@ TEST(Lifecycle, AnInactiveObjectIsCreatedWhenFirstActivatedAndStartsNextFrame) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"hidden.OnCreate", "hidden.OnActivate"}));
     Calls().clear();
     engine->Frame();
-    EXPECT_EQ(CallsOf("hidden"), (std::vector<std::string>{"hidden.OnFirstFrame", "hidden.OnPhysicsStep",
-                                                           "hidden.OnFrame", "hidden.OnLateFrame"}));
+    EXPECT_EQ(CallsOf("hidden"),
+              (std::vector<std::string>{"hidden.OnFirstFrame", "hidden.OnPhysicsStep",
+                                        "hidden.OnFrame", "hidden.OnLateFrame"}));
     Calls().clear();
     hidden->SetActive(false);
     engine->Frame();
@@ -81,8 +83,9 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesRefs) {
     engine->Frame();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(rec);
-    EXPECT_EQ(CallsOf("target"), (std::vector<std::string>{"target.OnPhysicsStep", "target.OnFrame", "target.OnLateFrame",
-                                                           "target.OnDeactivate", "target.OnRemove"}));
+    EXPECT_EQ(CallsOf("target"), (std::vector<std::string>{
+                                     "target.OnPhysicsStep", "target.OnFrame", "target.OnLateFrame",
+                                     "target.OnDeactivate", "target.OnRemove"}));
     EXPECT_THROW((void)rec->counter, MissingReference);
     // The player's authored reference to the target reads empty too.
     auto* player = engine->FindObject("Player")->GetComponent<Recorder>();
@@ -130,7 +133,8 @@ TEST(Lifecycle, MissingReferenceInACallbackIsReportedWithItsTypeName) {
     engine->Guard(camera, "OnFrame", [&] { camera->peer->Ping(); });
     ErrorLog::SetEchoToStderr(true);
     ASSERT_EQ(capture.Errors().size(), 1u);
-    EXPECT_NE(capture.Errors()[0].find("Player/Main Camera: Recorder.OnFrame: missing reference: the Recorder"),
+    EXPECT_NE(capture.Errors()[0].find(
+                  "Player/Main Camera: Recorder.OnFrame: missing reference: the Recorder"),
               std::string::npos);
 }
 
@@ -149,7 +153,8 @@ TEST(Lifecycle, SceneSwapRunsOutgoingRemovalStepsBeforeIncomingCreationSteps) {
     auto firstCreate = std::find(calls.begin(), calls.end(), "A.OnCreate");
     ASSERT_NE(lastRemove, calls.rend());
     ASSERT_NE(firstCreate, calls.end());
-    EXPECT_LT(std::distance(calls.begin(), lastRemove.base()), std::distance(calls.begin(), firstCreate) + 1);
+    EXPECT_LT(std::distance(calls.begin(), lastRemove.base()),
+              std::distance(calls.begin(), firstCreate) + 1);
     EXPECT_TRUE(CallsOf("A.OnFirstFrame").empty());  // comes next frame
 }
 
@@ -177,8 +182,10 @@ TEST(Lifecycle, InstantiateRunsCreationStepsBeforeReturningAtThePlacementGiven) 
     auto engine = MakeEngine();
     engine->StartScene("Start");
     Calls().clear();
-    SceneObject& crate = engine->Instantiate(TemplateRef{"Crate"}, Vec3(1, 2, 3), EulerToQuat({0, 90, 0}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"crate.OnCreate", "crate.OnActivate", "lid.OnCreate", "lid.OnActivate"}));
+    SceneObject& crate =
+        engine->Instantiate(TemplateRef{"Crate"}, Vec3(1, 2, 3), EulerToQuat({0, 90, 0}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"crate.OnCreate", "crate.OnActivate",
+                                                 "lid.OnCreate", "lid.OnActivate"}));
     EXPECT_EQ(crate.GetTransform().Position(), Vec3(1, 2, 3));
     auto* lid = crate.GetTransform().Find("Lid");
     ASSERT_NE(lid, nullptr);

@@ -39,7 +39,10 @@ public:
     void OnPhysicsStep() override { Log("OnPhysicsStep"); }
     void OnRemove() override { Log("OnRemove"); }
 
-    void Ping() { Log("Ping"); ++counter; }
+    void Ping() {
+        Log("Ping");
+        ++counter;
+    }
     void Add(int n) { counter += n; }
     void Boom() { throw std::runtime_error("boom"); }
 

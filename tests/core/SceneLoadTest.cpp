@@ -25,7 +25,8 @@ TEST(SceneLoad, BuildsObjectsFieldsReferencesAndTemplateInstances) {
     EXPECT_EQ(rec->other.Get(), engine->FindObject("Target"));
     auto* camera = engine->FindObject("Player/Main Camera")->GetComponent<Recorder>();
     EXPECT_EQ(camera->peer.Get(), rec);
-    EXPECT_EQ(engine->FindObject("Target")->GetComponent<Recorder>()->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engine->FindObject("Target")->GetComponent<Recorder>()->numbers,
+              (std::vector<int>{1, 2, 3}));
 
     // The instance: its name and placement from the scene, the template's content, overrides.
     SceneObject* pickup = engine->FindObject("Pickup");
@@ -82,30 +83,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScene{"UnknownComponent", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
                  "/objects/0/components/0/type", "unknown component type \"Nope\""},
-        BadScene{"UnknownField", R"({"objects":[{"name":"A","components":[{"type":"Recorder","sped":1}]}]})",
+        BadScene{"UnknownField",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","sped":1}]}]})",
                  "/objects/0/components/0/sped", "unknown field \"sped\" of Recorder"},
-        BadScene{"WrongType", R"({"objects":[{"name":"A","components":[{"type":"Recorder","speed":"fast"}]}]})",
+        BadScene{"WrongType",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","speed":"fast"}]}]})",
                  "/objects/0/components/0/speed", "expected a number"},
-        BadScene{"WrongVector", R"({"objects":[{"name":"A","position":[1,2]}]})", "/objects/0/position",
-                 "expected an array of 3 numbers"},
-        BadScene{"MissingReference",
-                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","other":"Nobody"}]},{"name":"B","components":[{"type":"Recorder"}]}]})",
-                 "/objects/0/components/0/other", "\"Nobody\" names none"},
-        BadScene{"ReferenceWithoutComponent",
-                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"B"}]},{"name":"B"}]})",
-                 "/objects/0/components/0/peer", "with a Recorder component"},
+        BadScene{"WrongVector", R"({"objects":[{"name":"A","position":[1,2]}]})",
+                 "/objects/0/position", "expected an array of 3 numbers"},
+        BadScene{
+            "MissingReference",
+            R"({"objects":[{"name":"A","components":[{"type":"Recorder","other":"Nobody"}]},{"name":"B","components":[{"type":"Recorder"}]}]})",
+            "/objects/0/components/0/other", "\"Nobody\" names none"},
+        BadScene{
+            "ReferenceWithoutComponent",
+            R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"B"}]},{"name":"B"}]})",
+            "/objects/0/components/0/peer", "with a Recorder component"},
         BadScene{"MissingTemplate", R"({"objects":[{"name":"A"},{"template":"NoSuchTemplate"}]})",
                  "/objects/1/template", "names none"},
-        BadScene{"UnknownTag", R"({"objects":[{"name":"A","tag":"Enemy"}]})", "/objects/0/tag", "\"Enemy\" is not one"},
-        BadScene{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})", "/objects/0/layer", "layer 0..31"},
-        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":[1,0,0]}]})", "/objects/0/colour",
-                 "unknown object key"},
-        BadScene{"DeepChildError",
-                 R"({"objects":[{"name":"A","children":[{"name":"B","children":[{"name":"C","components":[{"type":"Recorder","counter":1.5}]}]}]}]})",
-                 "/objects/0/children/0/children/0/components/0/counter", "expected an integer"},
-        BadScene{"BadOverridePath", R"({"objects":[{"template":"Crate","overrides":{"Handle":{"active":false}}}]})",
+        BadScene{"UnknownTag", R"({"objects":[{"name":"A","tag":"Enemy"}]})", "/objects/0/tag",
+                 "\"Enemy\" is not one"},
+        BadScene{"BadLayer", R"({"objects":[{"name":"A","layer":40}]})", "/objects/0/layer",
+                 "layer 0..31"},
+        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":[1,0,0]}]})",
+                 "/objects/0/colour", "unknown object key"},
+        BadScene{
+            "DeepChildError",
+            R"({"objects":[{"name":"A","children":[{"name":"B","children":[{"name":"C","components":[{"type":"Recorder","counter":1.5}]}]}]}]})",
+            "/objects/0/children/0/children/0/components/0/counter", "expected an integer"},
+        BadScene{"BadOverridePath",
+                 R"({"objects":[{"template":"Crate","overrides":{"Handle":{"active":false}}}]})",
                  "/objects/0/overrides/Handle", "\"Handle\" names none"},
-        BadScene{"NotAnObjectList", R"({"objects":{"name":"A"}})", "/objects", "expected an array"}),
+        BadScene{"NotAnObjectList", R"({"objects":{"name":"A"}})", "/objects",
+                 "expected an array"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
 
 TEST(SceneLoad, FileErrorsNameTheFileAndPosition) {
@@ -118,7 +128,8 @@ TEST(SceneLoad, FileErrorsNameTheFileAndPosition) {
     ErrorLog::SetEchoToStderr(true);
     auto error = engine->TakeLoadError();
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("scenes/Broken.json: at /objects/0/components/0/type"), std::string::npos) << *error;
+    EXPECT_NE(error->find("scenes/Broken.json: at /objects/0/components/0/type"), std::string::npos)
+        << *error;
     EXPECT_EQ(engine->ActiveScene().Name(), "Plain");
 
     const std::string dir = ::testing::TempDir();

@@ -93,8 +93,9 @@ TEST_F(SequenceFixture, GameTimeWaitsStretchWithTheTimeScaleAndRealTimeWaitsDoNo
         seq->StartSequence(seq->WaitRealThenMark(0.5));
         engine->RunFrames(30);
         std::sort(seq->marks.begin(), seq->marks.end());
-        EXPECT_EQ(seq->marks, (std::vector<std::string>{"game@" + std::to_string(start + c.gameFrame),
-                                                        "real@" + std::to_string(start + 5)}));
+        EXPECT_EQ(seq->marks,
+                  (std::vector<std::string>{"game@" + std::to_string(start + c.gameFrame),
+                                            "real@" + std::to_string(start + 5)}));
     }
 }
 
@@ -151,7 +152,8 @@ TEST_F(SequenceFixture, AwaitingAChildResumesWhenItFinishes) {
     seq->StartSequence(seq->Parent());
     EXPECT_EQ(seq->marks, (std::vector<std::string>{"parent start", "child start 1"}));
     engine->RunFrames(2);
-    EXPECT_EQ(seq->marks, (std::vector<std::string>{"parent start", "child start 1", "child end 1", "parent after child@1"}));
+    EXPECT_EQ(seq->marks, (std::vector<std::string>{"parent start", "child start 1", "child end 1",
+                                                    "parent after child@1"}));
 }
 
 TEST_F(SequenceFixture, AFaultInASequenceIsLoggedAndAChildsFaultReachesItsParent) {

@@ -24,7 +24,7 @@ struct CameraSetup {
 struct MainCameraCase {
     const char* what;
     std::vector<CameraSetup> cameras;  ///< in scene order as created
-    const char* expected;             ///< name of the main camera, or null
+    const char* expected;              ///< name of the main camera, or null
 };
 
 class MainCameraChoice : public ::testing::TestWithParam<MainCameraCase> {};
@@ -33,7 +33,8 @@ TEST_P(MainCameraChoice, PicksTheFirstLiveTaggedCameraInSceneOrder) {
     auto engine = MakeEngine();
     const MainCameraCase& c = GetParam();
     for (const CameraSetup& setup : c.cameras) {
-        Transform* parent = setup.parent ? &engine->FindObject(setup.parent, true)->GetTransform() : nullptr;
+        Transform* parent =
+            setup.parent ? &engine->FindObject(setup.parent, true)->GetTransform() : nullptr;
         SceneObject& o = engine->CreateObject(setup.name, parent);
         o.SetTag(setup.tag);
         o.AddComponent<Camera>().SetEnabled(setup.enabled);
@@ -53,17 +54,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MainCameraCase{"no camera", {}, nullptr},
         MainCameraCase{"the tagged one wins over an earlier untagged one",
-                       {{"Plain", "Untagged"}, {"Player", "MainCamera"}}, "Player"},
+                       {{"Plain", "Untagged"}, {"Player", "MainCamera"}},
+                       "Player"},
         MainCameraCase{"without a tagged camera the first live one",
-                       {{"Off", "Untagged", false}, {"A", "Untagged"}, {"B", "Untagged"}}, "A"},
+                       {{"Off", "Untagged", false}, {"A", "Untagged"}, {"B", "Untagged"}},
+                       "A"},
         MainCameraCase{"a disabled tagged camera is skipped",
-                       {{"Player", "MainCamera", false}, {"Action", "MainCamera"}}, "Action"},
+                       {{"Player", "MainCamera", false}, {"Action", "MainCamera"}},
+                       "Action"},
         MainCameraCase{"an inactive object's camera is skipped",
-                       {{"Player", "MainCamera", true, false}, {"Plain", "Untagged"}}, "Plain"},
+                       {{"Player", "MainCamera", true, false}, {"Plain", "Untagged"}},
+                       "Plain"},
         MainCameraCase{"two tagged: the first in scene order, a child before the next root",
-                       {{"Rig", "Untagged"}, {"Late", "MainCamera"}, {"Child", "MainCamera", true, true, "Rig"}},
+                       {{"Rig", "Untagged"},
+                        {"Late", "MainCamera"},
+                        {"Child", "MainCamera", true, true, "Rig"}},
                        "Child"},
-        MainCameraCase{"only disabled cameras", {{"A", "MainCamera", false}, {"B", "Untagged", false}}, nullptr}),
+        MainCameraCase{"only disabled cameras",
+                       {{"A", "MainCamera", false}, {"B", "Untagged", false}},
+                       nullptr}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Render, MainCameraFollowsCamerasBeingSwitchedOnAndOff) {
@@ -126,21 +135,44 @@ TEST_P(WorldToScreen, MapsViewPointsToPixelsFromTheBottomLeft) {
     // The ray through that pixel passes through the point again.
     const CameraRay ray = camera.ScreenPointToRay(screen);
     const Vec3 toPoint = world - ray.origin;
-    EXPECT_NEAR(glm::length(glm::cross(ray.direction, glm::normalize(toPoint))), 0.0f, 1e-4f) << c.what;
+    EXPECT_NEAR(glm::length(glm::cross(ray.direction, glm::normalize(toPoint))), 0.0f, 1e-4f)
+        << c.what;
     EXPECT_GT(glm::dot(ray.direction, t.Forward()), 0.0f) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Render, WorldToScreen,
-    ::testing::Values(
-        ProjectionCase{"centre", {0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {640, 360, 10}},
-        ProjectionCase{"top-right corner", {0, 0, 0}, {0, 0, 0}, {kHalfWidth10, kHalfHeight10, 10}, {1280, 720, 10}},
-        ProjectionCase{"bottom-left corner", {0, 0, 0}, {0, 0, 0}, {-kHalfWidth10, -kHalfHeight10, 10}, {0, 0, 10}},
-        ProjectionCase{"top-left corner", {0, 0, 0}, {0, 0, 0}, {-kHalfWidth10, kHalfHeight10, 10}, {0, 720, 10}},
-        ProjectionCase{"right edge, halfway up, nearer", {0, 0, 0}, {0, 0, 0}, {kHalfWidth10 / 2, 0, 5}, {1280, 360, 5}},
-        ProjectionCase{"moved and turned camera: centre", {3, 2, -7}, {-20, 90, 0}, {0, 0, 25}, {640, 360, 25}},
-        ProjectionCase{"moved and turned camera: bottom-right",
-                       {3, 2, -7}, {15, 200, 0}, {kHalfWidth10, -kHalfHeight10, 10}, {1280, 0, 10}}),
+    ::testing::Values(ProjectionCase{"centre", {0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {640, 360, 10}},
+                      ProjectionCase{"top-right corner",
+                                     {0, 0, 0},
+                                     {0, 0, 0},
+                                     {kHalfWidth10, kHalfHeight10, 10},
+                                     {1280, 720, 10}},
+                      ProjectionCase{"bottom-left corner",
+                                     {0, 0, 0},
+                                     {0, 0, 0},
+                                     {-kHalfWidth10, -kHalfHeight10, 10},
+                                     {0, 0, 10}},
+                      ProjectionCase{"top-left corner",
+                                     {0, 0, 0},
+                                     {0, 0, 0},
+                                     {-kHalfWidth10, kHalfHeight10, 10},
+                                     {0, 720, 10}},
+                      ProjectionCase{"right edge, halfway up, nearer",
+                                     {0, 0, 0},
+                                     {0, 0, 0},
+                                     {kHalfWidth10 / 2, 0, 5},
+                                     {1280, 360, 5}},
+                      ProjectionCase{"moved and turned camera: centre",
+                                     {3, 2, -7},
+                                     {-20, 90, 0},
+                                     {0, 0, 25},
+                                     {640, 360, 25}},
+                      ProjectionCase{"moved and turned camera: bottom-right",
+                                     {3, 2, -7},
+                                     {15, 200, 0},
+                                     {kHalfWidth10, -kHalfHeight10, 10},
+                                     {1280, 0, 10}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Render, WorldToScreenFollowsTheWorldAxesOfALeftHandedView) {

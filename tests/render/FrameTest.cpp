@@ -26,10 +26,10 @@ namespace {
 
 struct InsetCase {
     const char* what;
-    Vec2 screen;     ///< pixels
-    Vec2 fraction;   ///< the transform's local x, y
+    Vec2 screen;    ///< pixels
+    Vec2 fraction;  ///< the transform's local x, y
     Rect inset;
-    Rect expected;   ///< pixels, bottom-left origin
+    Rect expected;  ///< pixels, bottom-left origin
 };
 
 class ScreenImageInset : public ::testing::TestWithParam<InsetCase> {};
@@ -63,11 +63,23 @@ INSTANTIATE_TEST_SUITE_P(
     Render, ScreenImageInset,
     ::testing::Values(
         // The reticle of a 1000-pixel-wide screen at crosshair size 0.04: 40 × 40 at (-20, -40).
-        InsetCase{"reticle below the centre", {1000, 600}, {0.5f, 0.5f}, {-20, -40, 40, 40}, {480, 260, 40, 40}},
-        InsetCase{"bottom-left corner, no offset", {1280, 720}, {0, 0}, {0, 0, 64, 32}, {0, 0, 64, 32}},
-        InsetCase{"top-right anchored, reaching back in", {1280, 720}, {1, 1}, {-100, -50, 100, 50},
+        InsetCase{"reticle below the centre",
+                  {1000, 600},
+                  {0.5f, 0.5f},
+                  {-20, -40, 40, 40},
+                  {480, 260, 40, 40}},
+        InsetCase{
+            "bottom-left corner, no offset", {1280, 720}, {0, 0}, {0, 0, 64, 32}, {0, 0, 64, 32}},
+        InsetCase{"top-right anchored, reaching back in",
+                  {1280, 720},
+                  {1, 1},
+                  {-100, -50, 100, 50},
                   {1180, 670, 100, 50}},
-        InsetCase{"a fraction of a small screen", {320, 180}, {0.25f, 0.75f}, {-8, -8, 16, 16}, {72, 127, 16, 16}}),
+        InsetCase{"a fraction of a small screen",
+                  {320, 180},
+                  {0.25f, 0.75f},
+                  {-8, -8, 16, 16},
+                  {72, 127, 16, 16}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Render, ScreenLayerDrawsByOrderThenFadesLast) {
@@ -110,7 +122,8 @@ TEST(Render, DisabledOrTransparentScreenImagesDrawNothing) {
     clear.pixelInset = {0, 0, 10, 10};
     clear.color.a = 0;
     SceneObject& parent = engine->CreateObject("HiddenPanel");
-    ScreenImage& child = engine->CreateObject("Icon", &parent.GetTransform()).AddComponent<ScreenImage>();
+    ScreenImage& child =
+        engine->CreateObject("Icon", &parent.GetTransform()).AddComponent<ScreenImage>();
     child.pixelInset = {0, 0, 10, 10};
     parent.SetActive(false);
     engine->Frame();
@@ -242,9 +255,12 @@ TEST(Render, SceneFilesNameEveryRenderComponentAndTheirFields) {
     EXPECT_FALSE(crate->castShadows);
     ScreenImage* reticle = engine->FindObject("Reticle")->GetComponent<ScreenImage>();
     EXPECT_EQ(reticle->pixelInset, (Rect{-20, -40, 40, 40}));
-    EXPECT_EQ(engine->FindObject("Label")->GetComponent<ScreenText>()->anchor, ScreenTextAnchor::LowerRight);
-    EXPECT_EQ(engine->FindObject("Dust")->GetComponent<ParticleSystem>()->shape, ParticleShape::Sphere);
-    EXPECT_EQ(engine->FindObject("World")->GetComponent<RenderSettings>()->fogMode, FogMode::Linear);
+    EXPECT_EQ(engine->FindObject("Label")->GetComponent<ScreenText>()->anchor,
+              ScreenTextAnchor::LowerRight);
+    EXPECT_EQ(engine->FindObject("Dust")->GetComponent<ParticleSystem>()->shape,
+              ParticleShape::Sphere);
+    EXPECT_EQ(engine->FindObject("World")->GetComponent<RenderSettings>()->fogMode,
+              FogMode::Linear);
     const RenderSystem& render = RenderSystem::Get();
     EXPECT_EQ(render.ScreenWidth(), 1280);
     // The watch writes fields back in the authored forms.
@@ -278,10 +294,14 @@ INSTANTIATE_TEST_SUITE_P(
     Render, RenderSceneFileErrors,
     ::testing::Values(
         BadFieldCase{R"({"type": "MeshRenderer", "mesh": "Teapot"})", "the name of a mesh"},
-        BadFieldCase{R"({"type": "MeshRenderer", "material": "NoSuchMaterial"})", "registered material"},
-        BadFieldCase{R"({"type": "MeshRenderer", "material": {"colour": [1, 0, 0]}})", "\"colour\" is not one of"},
-        BadFieldCase{R"({"type": "MeshRenderer", "material": {"texture": "Marble"}})", "material key \"texture\""},
-        BadFieldCase{R"({"type": "ScreenImage", "pixelInset": [1, 2, 3]})", "rectangle [x, y, width, height]"},
+        BadFieldCase{R"({"type": "MeshRenderer", "material": "NoSuchMaterial"})",
+                     "registered material"},
+        BadFieldCase{R"({"type": "MeshRenderer", "material": {"colour": [1, 0, 0]}})",
+                     "\"colour\" is not one of"},
+        BadFieldCase{R"({"type": "MeshRenderer", "material": {"texture": "Marble"}})",
+                     "material key \"texture\""},
+        BadFieldCase{R"({"type": "ScreenImage", "pixelInset": [1, 2, 3]})",
+                     "rectangle [x, y, width, height]"},
         BadFieldCase{R"({"type": "Camera", "clearMode": "Skybox"})", "one of \"Sky\" \"Color\""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 

@@ -4,9 +4,9 @@
 // written out), so a mistake in the mesh helpers cannot hide the same mistake in a generator.
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/MeshLibrary.h"
 #include "platform/engine/render/mesh/Mesh.h"
 #include "platform/engine/render/mesh/MeshBuilder.h"
-#include "platform/engine/render/MeshLibrary.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -904,11 +904,16 @@ struct NamedMeshCase {
 
 TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
     const NamedMeshCase cases[] = {
-        {"Tree", true},         {"Tree:6:3", true},  {"Rock:0.8:2", true}, {"Ground:20:30:0.2:5", true},
-        {"Pot", true},          {"Bottle", true},    {"Balloon", true},    {"Tree:six", false},
-        {"Tree:4:1:9", false},  {"Box:2", false},    {"Rock:", false},     {"Nothing", false},
-        {"Pot.0", true},        {"Pot.7", true},     {"Pot.8", false},     {"Apple.2", true},
-        {"Bottle.x", false},    {"Box.0", false},    {"Pot.", false},
+        {"Tree", true},        {"Tree:6:3", true},
+        {"Rock:0.8:2", true},  {"Ground:20:30:0.2:5", true},
+        {"Pot", true},         {"Bottle", true},
+        {"Balloon", true},     {"Tree:six", false},
+        {"Tree:4:1:9", false}, {"Box:2", false},
+        {"Rock:", false},      {"Nothing", false},
+        {"Pot.0", true},       {"Pot.7", true},
+        {"Pot.8", false},      {"Apple.2", true},
+        {"Bottle.x", false},   {"Box.0", false},
+        {"Pot.", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
     // The chunks of a set lie within the whole prop.
@@ -920,7 +925,8 @@ TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
         EXPECT_GT(piece.Size().x, 0) << i;
     }
     // Sizes reach the builder: a taller tree reaches higher.
-    EXPECT_GT(MeshLibrary::Find("Tree:8:1")->LocalBounds().max.y, MeshLibrary::Find("Tree:2:1")->LocalBounds().max.y + 4);
+    EXPECT_GT(MeshLibrary::Find("Tree:8:1")->LocalBounds().max.y,
+              MeshLibrary::Find("Tree:2:1")->LocalBounds().max.y + 4);
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ namespace {
 
 struct EmissionCase {
     const char* what;
-    float rate;        ///< per second
-    float lifetime;    ///< seconds
+    float rate;      ///< per second
+    float lifetime;  ///< seconds
     int maxParticles;
     float timeScale;
-    int frames;        ///< at 60 per second
+    int frames;  ///< at 60 per second
     int expectedAlive;
     uint64_t expectedEmitted;
 };
@@ -98,7 +98,8 @@ TEST(Render, ParticlesFlyFromTheEmitterAndFallWithTheGravityModifier) {
 
 TEST(Render, ParticlesAreDrawnAsCameraFacingBillboardsBackToFront) {
     auto engine = MakeEngine();
-    Camera& camera = AddObjectLookingAt(*engine, "Camera", {0, 0, -10}, {0, 0, 0}).AddComponent<Camera>();
+    Camera& camera =
+        AddObjectLookingAt(*engine, "Camera", {0, 0, -10}, {0, 0, 0}).AddComponent<Camera>();
     SceneObject& o = engine->CreateObject("Puff");
     ParticleSystem& p = o.AddComponent<ParticleSystem>();
     p.playOnAwake = false;
@@ -119,7 +120,8 @@ TEST(Render, ParticlesAreDrawnAsCameraFacingBillboardsBackToFront) {
         const Vec3 c = frame.worldVertices[i + 2].position;
         // Each quad is startSize across and lies in a plane facing the camera.
         EXPECT_NEAR(glm::distance(a, b), 0.5f, 1e-4f);
-        EXPECT_NEAR(std::abs(glm::dot(glm::normalize(glm::cross(b - a, c - a)), forward)), 1.0f, 1e-4f);
+        EXPECT_NEAR(std::abs(glm::dot(glm::normalize(glm::cross(b - a, c - a)), forward)), 1.0f,
+                    1e-4f);
         const float depth = glm::dot((a + c) * 0.5f - camera.GetTransform().Position(), forward);
         EXPECT_LE(depth, lastDepth + 1e-4f);
         lastDepth = depth;

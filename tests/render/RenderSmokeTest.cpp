@@ -58,27 +58,35 @@ private:
     int width_ = 0, height_ = 0, channels_ = 0;
 };
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 std::string Describe(const Vec3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+           ")";
 }
 
 ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tolerance) {
     const Vec3 d = glm::abs(actual - expected);
-    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << Describe(actual) << ", expected " << Describe(expected)
-                                         << " within " << tolerance;
+    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << Describe(actual) << ", expected "
+                                         << Describe(expected) << " within " << tolerance;
 }
 
-const char* ApiName(GraphicsApi api) { return api == GraphicsApi::OpenGLES30 ? "GLES30" : "GL33"; }
+const char* ApiName(GraphicsApi api) {
+    return api == GraphicsApi::OpenGLES30 ? "GLES30" : "GL33";
+}
 
 /// An engine drawing into the shared test window of the test's graphics API.
 class GlScene : public ::testing::TestWithParam<GraphicsApi> {
 protected:
     void SetUp() override {
         window_ = TestWindow(GetParam());
-        if (!window_) GTEST_SKIP() << "no " << ApiName(GetParam()) << " context here: " << TestWindowFailure(GetParam());
+        if (!window_)
+            GTEST_SKIP() << "no " << ApiName(GetParam())
+                         << " context here: " << TestWindowFailure(GetParam());
         engine_ = MakeEngine();
         render_ = &RenderSystem::Get();
         render_->Quality().shadowMapSize = 1024;
@@ -94,7 +102,8 @@ protected:
     std::unique_ptr<Png> Shoot(const std::string& name) {
         engine_->Frame();
         path_ = (std::filesystem::temp_directory_path() /
-                 ("arrowtime-" + name + "-" + ApiName(GetParam()) + ".png")).string();
+                 ("arrowtime-" + name + "-" + ApiName(GetParam()) + ".png"))
+                    .string();
         if (!render_->Screenshot(path_)) return nullptr;
         auto png = std::make_unique<Png>(path_);
         return png->Loaded() ? std::move(png) : nullptr;
@@ -185,11 +194,16 @@ TEST_P(LitScene, SkyGroundAndShadowHaveTheColoursOfTheirMaterialsAndLight) {
         ASSERT_TRUE(p.x > 4 && p.y > 4 && p.x < png->Width() - 4 && p.y < png->Height() - 4)
             << "sample point off screen at " << p.x << ", " << p.y;
     }
-    auto at = [&](const Vec2& p) { return png->Mean(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    auto at = [&](const Vec2& p) {
+        return png->Mean(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
     EXPECT_TRUE(Near(at(lit), Expected(ground_, {0, 1, 0}, 1), tolerance)) << "sunlit ground";
-    EXPECT_TRUE(Near(at(shadow), Expected(ground_, {0, 1, 0}, 0), tolerance)) << "ground in the box's shadow";
-    EXPECT_TRUE(Near(at(top), Expected(box_, {0, 1, 0}, 1), tolerance)) << "box top, facing the sun";
-    EXPECT_TRUE(Near(at(front), Expected(box_, {0, 0, -1}, 1), tolerance)) << "box front, turned from the sun";
+    EXPECT_TRUE(Near(at(shadow), Expected(ground_, {0, 1, 0}, 0), tolerance))
+        << "ground in the box's shadow";
+    EXPECT_TRUE(Near(at(top), Expected(box_, {0, 1, 0}, 1), tolerance))
+        << "box top, facing the sun";
+    EXPECT_TRUE(Near(at(front), Expected(box_, {0, 0, -1}, 1), tolerance))
+        << "box front, turned from the sun";
 
     // Sky: the top rows look above the horizon. Their colours lie between the horizon and
     // top colours, nearer the top colour the higher the row looks.
@@ -197,12 +211,14 @@ TEST_P(LitScene, SkyGroundAndShadowHaveTheColoursOfTheirMaterialsAndLight) {
         const Vec3 c = png->Mean(png->Width() / 2, y, 1);
         const Vec3 span = skyTop_ - skyHorizon_;
         const float s = glm::dot(c - skyHorizon_, span) / glm::dot(span, span);
-        EXPECT_TRUE(Near(c, skyHorizon_ + span * s, tolerance)) << "sky row " << y << " off the gradient";
+        EXPECT_TRUE(Near(c, skyHorizon_ + span * s, tolerance))
+            << "sky row " << y << " off the gradient";
         return s;
     };
     const int highRow = png->Height() - 2;
     const int lowRow = png->Height() - 16;
-    const CameraRay high = Camera::Main()->ScreenPointToRay({png->Width() / 2.0f, highRow + 0.5f, 0});
+    const CameraRay high =
+        Camera::Main()->ScreenPointToRay({png->Width() / 2.0f, highRow + 0.5f, 0});
     const CameraRay low = Camera::Main()->ScreenPointToRay({png->Width() / 2.0f, lowRow + 0.5f, 0});
     ASSERT_GT(low.direction.y, 0.0f) << "the lower sky row must still look above the horizon";
     ASSERT_GT(high.direction.y, low.direction.y);
@@ -221,10 +237,12 @@ TEST_P(LitScene, ShadowFollowsTheSunAndLeavesWithIt) {
     const Vec2 oldShadow = Pixel({0.8f, 0, -0.5f});
     const float facing = glm::dot(Vec3(0, 1, 0), -glm::normalize(Vec3(-0.6f, -1.0f, 0.5f)));
     const Vec3 lit = Rgb(ground_) * (Rgb(ambient_) + sunRadiance_ * facing);
-    EXPECT_TRUE(Near(png->Mean(static_cast<int>(oldShadow.x), static_cast<int>(oldShadow.y)), lit, 4.0f / 255.0f));
+    EXPECT_TRUE(Near(png->Mean(static_cast<int>(oldShadow.x), static_cast<int>(oldShadow.y)), lit,
+                     4.0f / 255.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, LitScene, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+INSTANTIATE_TEST_SUITE_P(Render, LitScene,
+                         ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) { return std::string(ApiName(info.param)); });
 
 // ---- The screen layer ------------------------------------------------------------------------
@@ -261,19 +279,25 @@ TEST_P(ScreenLayer, ImagesTextAndFadeLandWhereTheirLayoutSays) {
     const int w = png->Width(), h = png->Height();
     const float tolerance = 4.0f / 255.0f;
     // Everything sits under the half-black fade.
-    EXPECT_TRUE(Near(png->Mean(w / 4, h / 4), Vec3(0.5f, 0, 0), tolerance)) << "the square, bottom-left";
-    EXPECT_TRUE(Near(png->Mean(w / 4, h / 4 + 14, 1), clear * 0.5f, tolerance)) << "above the square";
-    EXPECT_TRUE(Near(png->Mean(w / 4, 3 * h / 4), clear * 0.5f, tolerance)) << "no square at the top";
+    EXPECT_TRUE(Near(png->Mean(w / 4, h / 4), Vec3(0.5f, 0, 0), tolerance))
+        << "the square, bottom-left";
+    EXPECT_TRUE(Near(png->Mean(w / 4, h / 4 + 14, 1), clear * 0.5f, tolerance))
+        << "above the square";
+    EXPECT_TRUE(Near(png->Mean(w / 4, 3 * h / 4), clear * 0.5f, tolerance))
+        << "no square at the top";
     // White glyphs: the brightest pixel around the label's anchor is near white (halved).
     float brightest = 0;
     for (int y = h / 2 - 12; y <= h / 2 + 12; ++y) {
-        for (int x = 3 * w / 4 - 30; x <= 3 * w / 4 + 30; ++x) brightest = std::max(brightest, png->Mean(x, y, 0).y);
+        for (int x = 3 * w / 4 - 30; x <= 3 * w / 4 + 30; ++x)
+            brightest = std::max(brightest, png->Mean(x, y, 0).y);
     }
     EXPECT_GT(brightest, 0.45f) << "the text left no ink";
-    EXPECT_TRUE(Near(png->Mean(3 * w / 4, h / 2 + 40), clear * 0.5f, tolerance)) << "above the text";
+    EXPECT_TRUE(Near(png->Mean(3 * w / 4, h / 2 + 40), clear * 0.5f, tolerance))
+        << "above the text";
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, ScreenLayer, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+INSTANTIATE_TEST_SUITE_P(Render, ScreenLayer,
+                         ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) { return std::string(ApiName(info.param)); });
 
 }  // namespace

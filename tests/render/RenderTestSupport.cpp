@@ -19,8 +19,12 @@ SceneObject& AddObjectLookingAt(Engine& engine, const std::string& name, const V
     return o;
 }
 
-Window* TestWindow(GraphicsApi api) { return gltest::SharedWindow(api); }
+Window* TestWindow(GraphicsApi api) {
+    return gltest::SharedWindow(api);
+}
 
-const std::string& TestWindowFailure(GraphicsApi api) { return gltest::WindowFailure(api); }
+const std::string& TestWindowFailure(GraphicsApi api) {
+    return gltest::WindowFailure(api);
+}
 
 }  // namespace rendertest

@@ -92,7 +92,8 @@ TEST(Render, TrailRibbonFacesTheViewer) {
         const Vec3 across = glm::normalize(s[i].right - s[i].left);
         const Vec3 sight = glm::normalize(s[i].Centre() - viewer);
         EXPECT_NEAR(glm::dot(across, sight), 0.0f, 1e-4f) << "section " << i;
-        EXPECT_NEAR(glm::distance(s[i].Centre(), points[i].position), 0.0f, 1e-5f) << "section " << i;
+        EXPECT_NEAR(glm::distance(s[i].Centre(), points[i].position), 0.0f, 1e-5f)
+            << "section " << i;
     }
 }
 
@@ -128,7 +129,9 @@ protected:
             engine_->Frame();
         }
     }
-    std::vector<Section> Drawn() const { return Sections(RenderSystem::Get().LastFrame().worldVertices); }
+    std::vector<Section> Drawn() const {
+        return Sections(RenderSystem::Get().LastFrame().worldVertices);
+    }
 
     std::unique_ptr<Engine> engine_;
     SceneObject* arrow_ = nullptr;

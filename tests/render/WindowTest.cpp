@@ -50,10 +50,14 @@ TEST(Render, WindowSizeOptionParsesWidthByHeight) {
         const char* text;
         std::optional<std::pair<int, int>> expected;
     };
-    const Case cases[] = {{"1280x720", std::pair{1280, 720}}, {"320X180", std::pair{320, 180}},
-                          {"1280", std::nullopt},           {"0x720", std::nullopt},
-                          {"1280x", std::nullopt},          {"12a0x720", std::nullopt},
-                          {"1280x720x2", std::nullopt},     {"-5x10", std::nullopt}};
+    const Case cases[] = {{"1280x720", std::pair{1280, 720}},
+                          {"320X180", std::pair{320, 180}},
+                          {"1280", std::nullopt},
+                          {"0x720", std::nullopt},
+                          {"1280x", std::nullopt},
+                          {"12a0x720", std::nullopt},
+                          {"1280x720x2", std::nullopt},
+                          {"-5x10", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(WindowOptions::ParseSize(c.text), c.expected) << c.text;
 }
 

@@ -31,11 +31,14 @@ std::map<GraphicsApi, OpenedWindow>& Windows() {
 /// Draws one triangle with raw GL, so the driver's one-time start-up of its shader compiler
 /// happens here rather than in a test.
 void WarmUpDriver(bool es) {
-    const std::string version = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const std::string vs = version + "void main() { gl_Position = vec4(float(gl_VertexID) - 1.0, 0.0, 0.0, 1.0); }";
+    const std::string version =
+        es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const std::string vs =
+        version + "void main() { gl_Position = vec4(float(gl_VertexID) - 1.0, 0.0, 0.0, 1.0); }";
     const std::string fs = version + "out vec4 c; void main() { c = vec4(1.0); }";
     const GLuint program = glCreateProgram();
-    for (auto [stage, source] : {std::pair{GL_VERTEX_SHADER, &vs}, std::pair{GL_FRAGMENT_SHADER, &fs}}) {
+    for (auto [stage, source] :
+         {std::pair{GL_VERTEX_SHADER, &vs}, std::pair{GL_FRAGMENT_SHADER, &fs}}) {
         const GLuint shader = glCreateShader(stage);
         const char* text = source->c_str();
         glShaderSource(shader, 1, &text, nullptr);

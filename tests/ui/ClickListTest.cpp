@@ -19,7 +19,8 @@ Json SceneWithClickList(const std::string& onClick) {
         {"name": "Panels", "children": [
             {"name": "Target", "components": [{"type": "ClickTarget"}]}]},
         {"name": "Play", "components": [
-            {"type": "Button", "size": [200, 80], "onClick": )" + onClick + R"(}]}]})");
+            {"type": "Button", "size": [200, 80], "onClick": )" +
+                       onClick + R"(}]}]})");
 }
 
 TEST_F(UiTest, ClickListEntriesCallTheirMethodsByNameInOrder) {
@@ -106,21 +107,28 @@ TEST_P(BadClickListTest, FailsTheLoadNamingTheBadName) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadClickListTest,
     ::testing::Values(
-        BadClickList{"UnknownTarget", R"([{"target": "Panels/Nobody", "type": "ClickTarget", "method": "Ping"}])",
+        BadClickList{"UnknownTarget",
+                     R"([{"target": "Panels/Nobody", "type": "ClickTarget", "method": "Ping"}])",
                      "\"Panels/Nobody\""},
-        BadClickList{"UnknownType", R"([{"target": "Panels/Target", "type": "ClickTargt", "method": "Ping"}])",
+        BadClickList{"UnknownType",
+                     R"([{"target": "Panels/Target", "type": "ClickTargt", "method": "Ping"}])",
                      "\"ClickTargt\""},
-        BadClickList{"UnknownMethod", R"([{"target": "Panels/Target", "type": "ClickTarget", "method": "Pong"}])",
+        BadClickList{"UnknownMethod",
+                     R"([{"target": "Panels/Target", "type": "ClickTarget", "method": "Pong"}])",
                      "\"Pong\""},
         BadClickList{"TargetWithoutThatComponent",
-                     R"([{"target": "Panels", "type": "ClickTarget", "method": "Ping"}])", "ClickTarget component"},
-        BadClickList{"ArgumentForAMethodWithout",
-                     R"([{"target": "Panels/Target", "type": "ClickTarget", "method": "Ping", "arg": 1}])",
-                     "ClickTarget.Ping takes no argument"},
-        BadClickList{"MissingMethod", R"([{"target": "Panels/Target", "type": "ClickTarget"}])", "\"method\""},
-        BadClickList{"UnknownKey",
-                     R"([{"target": "Panels/Target", "type": "ClickTarget", "method": "Ping", "when": 1}])",
-                     "\"when\""}),
+                     R"([{"target": "Panels", "type": "ClickTarget", "method": "Ping"}])",
+                     "ClickTarget component"},
+        BadClickList{
+            "ArgumentForAMethodWithout",
+            R"([{"target": "Panels/Target", "type": "ClickTarget", "method": "Ping", "arg": 1}])",
+            "ClickTarget.Ping takes no argument"},
+        BadClickList{"MissingMethod", R"([{"target": "Panels/Target", "type": "ClickTarget"}])",
+                     "\"method\""},
+        BadClickList{
+            "UnknownKey",
+            R"([{"target": "Panels/Target", "type": "ClickTarget", "method": "Ping", "when": 1}])",
+            "\"when\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,7 +25,8 @@ long CoverageOfQuad(const DrawList& list, size_t index, const GlyphAtlas& atlas)
     const int y1 = static_cast<int>(bottomLeft.local.y * static_cast<float>(atlas.Height()));
     long sum = 0;
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) sum += atlas.Pixels()[static_cast<size_t>(y * atlas.Width() + x)];
+        for (int x = x0; x < x1; ++x)
+            sum += atlas.Pixels()[static_cast<size_t>(y * atlas.Width() + x)];
     }
     return sum;
 }
@@ -39,7 +40,8 @@ class ScriptTest : public UiTest, public ::testing::WithParamInterface<ScriptCas
 
 TEST_P(ScriptTest, ALabelInTheLanguageDrawsInkedGlyphsAndNoMissingBoxes) {
     Localisation& localisation = engine->Service<Localisation>();
-    ASSERT_TRUE(localisation.LoadFile(std::string(ARROWTIME_SOURCE_DIR) + "/content/localisation.csv"));
+    ASSERT_TRUE(
+        localisation.LoadFile(std::string(ARROWTIME_SOURCE_DIR) + "/content/localisation.csv"));
     localisation.Select(GetParam().language);
     auto& label = Make<Label>("Title");
     label.size = {900, 80};
@@ -60,25 +62,26 @@ TEST_P(ScriptTest, ALabelInTheLanguageDrawsInkedGlyphsAndNoMissingBoxes) {
     for (size_t i = 0; i < list.Quads().size(); ++i) {
         if (list.Quads()[i].widget != &label || list.Quads()[i].kind != QuadKind::Glyph) continue;
         ++glyphQuads;
-        EXPECT_GT(CoverageOfQuad(list, i, ui->Atlas()), 0) << "quad " << i << " samples an empty part of the atlas";
+        EXPECT_GT(CoverageOfQuad(list, i, ui->Atlas()), 0)
+            << "quad " << i << " samples an empty part of the atlas";
     }
     EXPECT_EQ(glyphQuads, static_cast<size_t>(inked));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest,
-                         ::testing::Values(ScriptCase{"Thai", "panel.completed.title"},
-                                           ScriptCase{"Thai", "rate.text"},
-                                           ScriptCase{"Japanese", "panel.arrows_over.title"},
-                                           ScriptCase{"Japanese", "rate.text"},
-                                           ScriptCase{"Korean", "button.retry"},
-                                           ScriptCase{"Chinese (Traditional)", "menu.loading"},
-                                           ScriptCase{"Greek", "panel.completed.title"},
-                                           ScriptCase{"Russian", "panel.arrows_over.title"}),
-                         [](const auto& info) {
-                             std::string name = std::string(info.param.language) + "_" + info.param.key;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptTest,
+    ::testing::Values(ScriptCase{"Thai", "panel.completed.title"}, ScriptCase{"Thai", "rate.text"},
+                      ScriptCase{"Japanese", "panel.arrows_over.title"},
+                      ScriptCase{"Japanese", "rate.text"}, ScriptCase{"Korean", "button.retry"},
+                      ScriptCase{"Chinese (Traditional)", "menu.loading"},
+                      ScriptCase{"Greek", "panel.completed.title"},
+                      ScriptCase{"Russian", "panel.arrows_over.title"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.language) + "_" + info.param.key;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
 
 TEST_F(UiTest, ACharacterNoFontHasIsCountedAsMissing) {
     auto& label = Make<Label>("Odd");
@@ -125,7 +128,8 @@ TEST_F(UiTest, TextIsLaidOutAgainOnlyWhenTextSizeLanguageOrWidthChange) {
     EXPECT_EQ(ui->Stats().textLayouts, settled + 4);
     SetScreen(2340, 1080);
     engine->RunFrames(3);
-    EXPECT_EQ(ui->Stats().textLayouts, settled + 6) << "a new screen scale rasterises both at the new size";
+    EXPECT_EQ(ui->Stats().textLayouts, settled + 6)
+        << "a new screen scale rasterises both at the new size";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,12 +159,15 @@ TEST_P(AlignTest, TextSitsWhereTheAlignmentSays) {
     label.alignment = GetParam().alignment;
     const auto [lo, hi] = InkSpan(ui->BuildDrawList(), label);
     const float slack = 600 - (hi - lo);
-    EXPECT_NEAR(lo - 340, slack * GetParam().where, 4.0f) << "glyph side bearings allow a few pixels";
+    EXPECT_NEAR(lo - 340, slack * GetParam().where, 4.0f)
+        << "glyph side bearings allow a few pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, AlignTest,
-                         ::testing::Values(AlignCase{TextAnchor::Left, 0}, AlignCase{TextAnchor::Center, 0.5f},
-                                           AlignCase{TextAnchor::Right, 1}, AlignCase{TextAnchor::TopLeft, 0},
+                         ::testing::Values(AlignCase{TextAnchor::Left, 0},
+                                           AlignCase{TextAnchor::Center, 0.5f},
+                                           AlignCase{TextAnchor::Right, 1},
+                                           AlignCase{TextAnchor::TopLeft, 0},
                                            AlignCase{TextAnchor::BottomRight, 1}));
 
 TEST_F(UiTest, VerticalAlignmentPutsTheTextBlockAtTheTopMiddleOrBottom) {
@@ -172,7 +179,8 @@ TEST_F(UiTest, VerticalAlignmentPutsTheTextBlockAtTheTopMiddleOrBottom) {
     for (int i = 0; i < 3; ++i) {
         label.alignment = rows[i];
         float top = -1e9f;
-        for (const DrawQuad& q : ui->BuildDrawList().QuadsOf(&label)) top = std::max(top, q.bounds.Top());
+        for (const DrawQuad& q : ui->BuildDrawList().QuadsOf(&label))
+            top = std::max(top, q.bounds.Top());
         tops[i] = top;
     }
     const float blockHeight = label.LaidOutText().height;
@@ -186,7 +194,8 @@ TEST_F(UiTest, WrappedTextBreaksIntoLinesThatFitTheWidth) {
     auto& label = Make<Label>("Prompt");
     label.size = {300, 400};  // x 490..790
     label.wrap = true;
-    label.text = "If you enjoy the game, please take a moment to rate it. Thank you for your support!";
+    label.text =
+        "If you enjoy the game, please take a moment to rate it. Thank you for your support!";
     const auto [lo, hi] = InkSpan(ui->BuildDrawList(), label);
     EXPECT_GT(label.LaidOutText().lines.size(), 2u);
     EXPECT_GE(lo, 489.0f);

@@ -64,13 +64,15 @@ TEST_P(AnchoringTest, EdgesAndCornersFollowTheScreenAndTheDesignAreaStaysOnIt) {
     EXPECT_FLOAT_EQ(ui->Scale(), s);
     const Rect screen{0, 0, W, H};
     ExpectRect(background.ScreenRect(), 0, 0, W, H, "stretched over the screen");
-    ExpectRect(framed.ScreenRect(), 20 * s, 20 * s, W - 40 * s, H - 40 * s, "stretched with a margin");
+    ExpectRect(framed.ScreenRect(), 20 * s, 20 * s, W - 40 * s, H - 40 * s,
+               "stretched with a margin");
     ExpectRect(pause.ScreenRect(), W - 140 * s, H - 80 * s, 120 * s, 60 * s, "top-right corner");
     ExpectRect(gem.ScreenRect(), 10 * s, 10 * s, 100 * s, 100 * s, "bottom-left corner");
     ExpectRect(title.ScreenRect(), W / 2 - 200 * s, H - 110 * s, 400 * s, 80 * s, "top edge");
     ExpectRect(panel.ScreenRect(), W / 2 - 600 * s, H / 2 - 300 * s, 1200 * s, 600 * s, "centre");
     const Rect p = panel.ScreenRect();
-    ExpectRect(close.ScreenRect(), p.Right() - 60 * s, p.Top() - 60 * s, 50 * s, 50 * s, "in the panel's corner");
+    ExpectRect(close.ScreenRect(), p.Right() - 60 * s, p.Top() - 60 * s, 50 * s, 50 * s,
+               "in the panel's corner");
     for (const Widget* w : std::vector<const Widget*>{&pause, &gem, &title, &panel, &close}) {
         EXPECT_TRUE(Inside(w->ScreenRect(), screen)) << w->Object().Name() << " leaves the screen";
     }
@@ -122,7 +124,8 @@ TEST_F(UiTest, AlphaMultipliesDownTheHierarchyThroughObjectsWithoutWidgets) {
 
     panel.alpha = 0;
     ui->BuildDrawList();
-    EXPECT_TRUE(ui->CurrentDrawList().QuadsOf(&icon).empty()) << "a transparent panel draws nothing under it";
+    EXPECT_TRUE(ui->CurrentDrawList().QuadsOf(&icon).empty())
+        << "a transparent panel draws nothing under it";
     EXPECT_TRUE(ui->CurrentDrawList().Quads().empty());
 }
 

@@ -34,7 +34,8 @@ TEST(CsvTest, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
         "last,no line break";
     const std::vector<CsvRow> rows = ParseCsv(text, "t.csv");
     ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"key", "English"})) << "the byte-order mark is dropped";
+    EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"key", "English"}))
+        << "the byte-order mark is dropped";
     EXPECT_EQ(rows[1].fields[1], "If you like it, rate it");
     EXPECT_EQ(rows[2].fields[1], "She said \"hi\"");
     EXPECT_EQ(rows[2].line, 4) << "the blank line still counts";
@@ -74,9 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadCsvTest,
     ::testing::Values(
         BadCsv{"UnclosedQuote", "key,English\na,\"never\nends\n", "line 2", "never ends"},
-        BadCsv{"QuoteInsidePlainField", "key,English\na,say \"hi\"\n", "line 2", "quote inside an unquoted"},
-        BadCsv{"TextAfterClosingQuote", "key,English\na,\"hi\" there\n", "line 2", "after a closing quote"},
-        BadCsv{"TooFewFields", "key,English,German\na,one,eins\nb,two\n", "line 3", "expected 3 fields"},
+        BadCsv{"QuoteInsidePlainField", "key,English\na,say \"hi\"\n", "line 2",
+               "quote inside an unquoted"},
+        BadCsv{"TextAfterClosingQuote", "key,English\na,\"hi\" there\n", "line 2",
+               "after a closing quote"},
+        BadCsv{"TooFewFields", "key,English,German\na,one,eins\nb,two\n", "line 3",
+               "expected 3 fields"},
         BadCsv{"TooManyFields", "key,English\na,one,extra\n", "line 2", "found 3"},
         BadCsv{"DuplicateKey", "key,English\na,one\n\na,again\n", "line 4", "already on line 2"},
         BadCsv{"EmptyKey", "key,English\n,orphan\n", "line 2", "expected a key"},
@@ -228,14 +232,16 @@ TEST_F(UiTest, AnUnreadableTableIsOneErrorLineAndKeepsTheTableItHad) {
 std::set<std::string> Placeholders(const std::string& text) {
     static const std::regex placeholder(R"(\{\d+\})");
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
+         it != std::sregex_iterator(); ++it) {
         found.insert(it->str());
     }
     return found;
 }
 
 TEST_F(LocalisationTest, TheGameTableHasEveryKnownLanguageInOrderAndEveryText) {
-    const std::vector<std::string> expected(Localisation::kGameLanguages.begin(), Localisation::kGameLanguages.end());
+    const std::vector<std::string> expected(Localisation::kGameLanguages.begin(),
+                                            Localisation::kGameLanguages.end());
     EXPECT_EQ(localisation.KnownLanguages(), expected);
     EXPECT_EQ(localisation.KnownLanguages()[10], "Malay") << "position 10 is a real column";
 
@@ -250,7 +256,8 @@ TEST_F(LocalisationTest, TheGameTableHasEveryKnownLanguageInOrderAndEveryText) {
         const std::set<std::string> english = Placeholders(row.fields[1]);
         for (size_t c = 1; c < row.fields.size(); ++c) {
             const std::string& language = rows[0].fields[c];
-            EXPECT_FALSE(row.fields[c].empty()) << row.fields[0] << " has no " << language << " text";
+            EXPECT_FALSE(row.fields[c].empty())
+                << row.fields[0] << " has no " << language << " text";
             EXPECT_EQ(Placeholders(row.fields[c]), english) << row.fields[0] << " in " << language;
         }
     }

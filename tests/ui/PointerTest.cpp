@@ -60,7 +60,8 @@ TEST_F(OverlapTest, DisabledAndInactiveButtonsLetThePressThroughToWhatIsBelow) {
 
     lower.isEnabled = false;
     Press(spot);
-    EXPECT_EQ(input->PointerOwner(0), nullptr) << "with nothing left to take it, the pointer is the game's";
+    EXPECT_EQ(input->PointerOwner(0), nullptr)
+        << "with nothing left to take it, the pointer is the game's";
     Release(spot);
     EXPECT_EQ(lowerClicks, 2);
 }

@@ -23,7 +23,8 @@ protected:
         list.pivot = {0.5f, 1};
         list.size = {400, 900};
         for (int i = 0; i < 8; ++i) {
-            auto& item = MakeAt<Button>("Item" + std::to_string(i), {300, 80}, {0, -100.0f * i}, &list.Object());
+            auto& item = MakeAt<Button>("Item" + std::to_string(i), {300, 80}, {0, -100.0f * i},
+                                        &list.Object());
             item.anchor = Anchor::Top;
             item.pivot = {0.5f, 1};
             item.AddClickHandler([this, i] { clicked.push_back(i); });
@@ -86,7 +87,8 @@ TEST_F(ScrollViewTest, APressOnAButtonThatMovesAlongTheListBecomesAScroll) {
     EXPECT_FALSE(items[0]->IsPressed());
     Release(onFirst + Vec2(0, 60));
     EXPECT_TRUE(clicked.empty());
-    EXPECT_FLOAT_EQ(view.ScrollPosition(), 60.0f / 600.0f) << "the content followed the pointer from the press";
+    EXPECT_FLOAT_EQ(view.ScrollPosition(), 60.0f / 600.0f)
+        << "the content followed the pointer from the press";
 
     Tap(CentreOf(*items[1]));
     EXPECT_EQ(clicked, std::vector<int>{1}) << "a press that stays put is still a click";

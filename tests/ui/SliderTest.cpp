@@ -20,7 +20,8 @@ class SliderTest : public UiTest {
 protected:
     SliderTest() {
         slider.size = {400, 40};
-        slider.AddChangeHandler([this](float v) { events.push_back(fmt::format("change {:g}", v)); });
+        slider.AddChangeHandler(
+            [this](float v) { events.push_back(fmt::format("change {:g}", v)); });
         slider.AddDragFinishedHandler([this] { events.push_back("finished"); });
     }
     Slider& slider = Make<Slider>("Volume");
@@ -30,10 +31,11 @@ protected:
 TEST_F(SliderTest, ADragReportsEveryChangeThenFinishesOnce) {
     Press({540, 360});
     Drag({640, 380});
-    Drag({640, 340});  // across the slider only: no change
+    Drag({640, 340});   // across the slider only: no change
     Drag({2000, 360});  // past the end: clamped to the maximum
     Release({2000, 360});
-    EXPECT_EQ(events, (std::vector<std::string>{"change 0.25", "change 0.5", "change 1", "finished"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"change 0.25", "change 0.5", "change 1", "finished"}));
     EXPECT_FLOAT_EQ(slider.Value(), 1);
     EXPECT_FALSE(slider.IsDragging());
 }
@@ -101,16 +103,16 @@ TEST_P(SliderClampTest, TheValueStaysInTheRange) {
     EXPECT_FLOAT_EQ(slider.Value(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SliderClampTest,
-                         ::testing::Values(ClampCase{"Inside", 40, 60, false, 52.5f, 52.5f},
-                                           ClampCase{"BelowMinimum", 40, 60, false, 10, 40},
-                                           ClampCase{"AboveMaximum", 40, 60, false, 75, 60},
-                                           ClampCase{"ReversedRange", 60, 40, false, 75, 60},
-                                           ClampCase{"WholeRoundsToNearest", 0, 10, true, 3.6f, 4},
-                                           ClampCase{"WholeStaysInsideAFractionalRange", 0.5f, 3.5f, true,
-                                                     3.4f, 3},
-                                           ClampCase{"NotANumberTakesTheMinimum", 2, 5, false, NAN, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliderClampTest,
+    ::testing::Values(ClampCase{"Inside", 40, 60, false, 52.5f, 52.5f},
+                      ClampCase{"BelowMinimum", 40, 60, false, 10, 40},
+                      ClampCase{"AboveMaximum", 40, 60, false, 75, 60},
+                      ClampCase{"ReversedRange", 60, 40, false, 75, 60},
+                      ClampCase{"WholeRoundsToNearest", 0, 10, true, 3.6f, 4},
+                      ClampCase{"WholeStaysInsideAFractionalRange", 0.5f, 3.5f, true, 3.4f, 3},
+                      ClampCase{"NotANumberTakesTheMinimum", 2, 5, false, NAN, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SliderTest, RaisingTheMinimumPullsTheValueUpAndReportsIt) {
     slider.SetValue(0.2f);

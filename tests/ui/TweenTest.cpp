@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Curves, CurveTest,
 
 TEST(BackCurveTest, OvershootsByAboutATenthAndSettles) {
     float peak = 0;
-    for (int i = 0; i <= 100; ++i) peak = std::max(peak, EvaluateCurve(TweenCurve::Back, i / 100.0f));
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, EvaluateCurve(TweenCurve::Back, i / 100.0f));
     EXPECT_GT(peak, 1.05f);
     EXPECT_LT(peak, 1.15f);
 }

@@ -51,7 +51,9 @@ public:
         glDeleteRenderbuffers(1, &colour_);
         glDeleteFramebuffers(1, &framebuffer_);
     }
-    bool Complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+    bool Complete() const {
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     void Read() {
         pixels_.resize(static_cast<size_t>(kWidth * kHeight * 4));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -130,13 +132,15 @@ TEST_P(UiRendererTest, ShapesIconsTextClipsAndAlphaLandOnTheirPixels) {
     ExpectColour(target.At(30, 150), {0, 0, 255, 255}, "centre of the circle");
     ExpectColour(target.At(11, 169), {0, 0, 0, 255}, "corner of the circle's square");
     ExpectColour(target.At(285, 145), {0, 255, 0, 255}, "inside the play triangle");
-    ExpectColour(target.At(308, 168), {0, 0, 0, 255}, "the icon square's corner, outside the triangle");
+    ExpectColour(target.At(308, 168), {0, 0, 0, 255},
+                 "the icon square's corner, outside the triangle");
     ExpectColour(target.At(30, 30), {128, 128, 128, 255}, "white at half alpha over black");
     ExpectColour(target.At(285, 35), {255, 255, 0, 255}, "inside the scroll view");
     ExpectColour(target.At(285, 70), {0, 0, 0, 255}, "the child clipped above the view");
     ExpectColour(target.At(255, 35), {0, 0, 0, 255}, "the child clipped left of the view");
     EXPECT_GT(target.BrightPixels(100, 20, 220, 60), 100) << "the label's glyphs";
-    EXPECT_EQ(target.BrightPixels(100, 120, 220, 130), 0) << "nothing green where nothing was drawn";
+    EXPECT_EQ(target.BrightPixels(100, 120, 220, 130), 0)
+        << "nothing green where nothing was drawn";
 }
 
 TEST_P(UiRendererTest, ANewGlyphAfterTheFirstFrameIsUploadedBeforeItIsDrawn) {
@@ -181,7 +185,8 @@ TEST_P(UiRendererTest, TheInterfaceIsDrawnOverEveryFrameTheRendererDraws) {
     EXPECT_LT(corner.r, 5) << "nothing of the interface outside the box";
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, UiRendererTest, ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
+INSTANTIATE_TEST_SUITE_P(Apis, UiRendererTest,
+                         ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) {
                              return info.param == GraphicsApi::OpenGL33 ? std::string("Desktop33")
                                                                         : std::string("Es30");

@@ -12,7 +12,9 @@ void ClickTarget::Reflect(TypeBuilder<ClickTarget>& t) {
         .Method("Boom", &ClickTarget::Boom);
 }
 
-void ClickTarget::Take(float v) { calls.push_back(fmt::format("Take {}", v)); }
+void ClickTarget::Take(float v) {
+    calls.push_back(fmt::format("Take {}", v));
+}
 
 void RegisterTypes() {
     RegisterUiTypes();

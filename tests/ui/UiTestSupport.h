@@ -50,7 +50,8 @@ protected:
     }
     /// A centred widget of `size` at `offset` from its parent's centre.
     template <typename T>
-    T& MakeAt(const std::string& name, Vec2 size, Vec2 offset = {0, 0}, SceneObject* parent = nullptr) {
+    T& MakeAt(const std::string& name, Vec2 size, Vec2 offset = {0, 0},
+              SceneObject* parent = nullptr) {
         T& w = Make<T>(name, parent);
         w.size = size;
         w.GetTransform().SetLocalPosition({offset.x, offset.y, 0});

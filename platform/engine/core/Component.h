@@ -93,8 +93,10 @@ public:
     template <typename T>
     static constexpr uint8_t HookMask() {
         uint8_t m = 0;
-        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) m |= kHookFrame;
-        if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) m |= kHookLateFrame;
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>)
+            m |= kHookFrame;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>)
+            m |= kHookLateFrame;
         if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) {
             m |= kHookPhysicsStep;
         }

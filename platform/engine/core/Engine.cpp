@@ -44,7 +44,8 @@ Engine::~Engine() {
     sequences_.clear();
     active_.reset();
     persistent_.reset();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(typeid(**it));
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_.erase(typeid(**it));
     serviceOrder_.clear();
     services_.clear();
     gCurrent = nullptr;
@@ -55,15 +56,18 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::TryCurrent() { return gCurrent; }
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
 
 void Engine::AddToOrder(Subsystem* s) {
     if (iteratingServices_ > 0) {
         pendingServices_.push_back(s);
         return;
     }
-    const auto at = std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), s,
-                                     [](Subsystem* a, Subsystem* b) { return a->Priority() < b->Priority(); });
+    const auto at =
+        std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), s,
+                         [](Subsystem* a, Subsystem* b) { return a->Priority() < b->Priority(); });
     serviceOrder_.insert(at, s);
 }
 
@@ -78,7 +82,9 @@ void Engine::Frame() {
     time_.realDelta = static_cast<float>(dt);
     time_.delta = std::min(static_cast<float>(dt), TimeState::kMaxDelta) * time_.scale;
     time_.game += time_.delta;
-    time_.smoothDelta = time_.frame == 1 ? time_.delta : time_.smoothDelta + (time_.delta - time_.smoothDelta) * 0.2f;
+    time_.smoothDelta = time_.frame == 1
+                            ? time_.delta
+                            : time_.smoothDelta + (time_.delta - time_.smoothDelta) * 0.2f;
     CurrentSequenceClock() = {time_.frame, time_.game, time_.real};
 
     // 2. Input.
@@ -123,10 +129,11 @@ void Engine::ChangePhysicsStep(float seconds) {
 void Engine::RunFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
     firstFrameScratch_.swap(pendingFirstFrame_);
-    std::stable_sort(firstFrameScratch_.begin(), firstFrameScratch_.end(), [](Component* a, Component* b) {
-        const int ea = a->Type().executionOrder, eb = b->Type().executionOrder;
-        return ea != eb ? ea < eb : a->order_ < b->order_;
-    });
+    std::stable_sort(firstFrameScratch_.begin(), firstFrameScratch_.end(),
+                     [](Component* a, Component* b) {
+                         const int ea = a->Type().executionOrder, eb = b->Type().executionOrder;
+                         return ea != eb ? ea < eb : a->order_ < b->order_;
+                     });
     for (Component* c : firstFrameScratch_) {
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
@@ -143,7 +150,8 @@ void Engine::RunPhysics() {
     while (physicsAccumulator_ + 1e-9 >= time_.physicsStep) {
         if (steps == kMaxPhysicsStepsPerFrame) {
             // A frame that needs more steps is one the game could not keep up with: drop it.
-            physicsAccumulator_ = std::fmod(physicsAccumulator_, static_cast<double>(time_.physicsStep));
+            physicsAccumulator_ =
+                std::fmod(physicsAccumulator_, static_cast<double>(time_.physicsStep));
             break;
         }
         const float step = time_.physicsStep;
@@ -158,10 +166,11 @@ void Engine::RebuildStepLists() {
     frameList_.clear();
     lateList_.clear();
     physicsList_.clear();
-    std::stable_sort(active_components_.begin(), active_components_.end(), [](Component* a, Component* b) {
-        const int ea = a->Type().executionOrder, eb = b->Type().executionOrder;
-        return ea != eb ? ea < eb : a->order_ < b->order_;
-    });
+    std::stable_sort(active_components_.begin(), active_components_.end(),
+                     [](Component* a, Component* b) {
+                         const int ea = a->Type().executionOrder, eb = b->Type().executionOrder;
+                         return ea != eb ? ea < eb : a->order_ < b->order_;
+                     });
     for (Component* c : active_components_) {
         const uint8_t hooks = c->Type().hooks;
         if (hooks & kHookFrame) frameList_.push_back(c);
@@ -173,7 +182,9 @@ void Engine::RebuildStepLists() {
 
 void Engine::RunStepList(uint8_t hook, const char* name) {
     if (listsDirty_) RebuildStepLists();
-    const std::vector<Component*>& list = hook == kHookFrame ? frameList_ : hook == kHookLateFrame ? lateList_ : physicsList_;
+    const std::vector<Component*>& list = hook == kHookFrame       ? frameList_
+                                          : hook == kHookLateFrame ? lateList_
+                                                                   : physicsList_;
     // Components that stop being live during the pass are skipped; components that come to
     // life during it join the next pass. The list itself is rebuilt only between passes.
     const size_t n = list.size();
@@ -212,7 +223,8 @@ void Engine::RemoveActive(Component& c) {
 
 void Engine::ReportFault(const Component* c, std::string_view callback, std::string_view message) {
     if (c) {
-        ErrorLog::Write(fmt::format("{}: {}.{}: {}", c->Object().Path(), c->Type().name, callback, message));
+        ErrorLog::Write(
+            fmt::format("{}: {}.{}: {}", c->Object().Path(), c->Type().name, callback, message));
     } else {
         ErrorLog::Write(fmt::format("{}: {}", callback, message));
     }
@@ -242,7 +254,8 @@ void Engine::Awaken(SceneObject& root) {
 
 void Engine::UpdateLiveness(Component& c) {
     SceneObject& o = *c.object_;
-    const bool live = c.enabled_ && c.created_ && !c.removed_ && o.scene_ && o.scene_->Awake() && o.ActiveInHierarchy();
+    const bool live = c.enabled_ && c.created_ && !c.removed_ && o.scene_ && o.scene_->Awake() &&
+                      o.ActiveInHierarchy();
     if (live == c.live_) return;
     c.live_ = live;
     if (live) {
@@ -267,8 +280,9 @@ void Engine::StartSequence(Component& owner, Sequence sequence) {
     if (!sequence.Valid()) return;
     if (!owner.live_) {
         // As on a deactivated object: a sequence needs a live owner.
-        ErrorLog::Warn(fmt::format("{}: {}: a sequence was started on an inactive or disabled component; it does not run",
-                                   owner.Object().Path(), owner.Type().name));
+        ErrorLog::Warn(fmt::format(
+            "{}: {}: a sequence was started on an inactive or disabled component; it does not run",
+            owner.Object().Path(), owner.Type().name));
         return;
     }
     sequences_.push_back({sequence.Release(), &owner, owner.Handle()});
@@ -288,7 +302,8 @@ void Engine::ResumeSequence(size_t index) {
         // Resume never throws itself; bodies' exceptions land in the promise.
     }
     view.Release();
-    auto it = std::find_if(sequences_.begin(), sequences_.end(), [h](const SequenceEntry& e) { return e.handle == h; });
+    auto it = std::find_if(sequences_.begin(), sequences_.end(),
+                           [h](const SequenceEntry& e) { return e.handle == h; });
     if (it == sequences_.end()) return;
     it->running = false;
     if (h.promise().done && h.promise().exception) {
@@ -297,10 +312,12 @@ void Engine::ResumeSequence(size_t index) {
         } catch (const std::exception& e) {
             ReportFault(Object::Resolve(it->ownerHandle) ? owner : nullptr, "sequence", e.what());
         } catch (...) {
-            ReportFault(Object::Resolve(it->ownerHandle) ? owner : nullptr, "sequence", "unknown exception");
+            ReportFault(Object::Resolve(it->ownerHandle) ? owner : nullptr, "sequence",
+                        "unknown exception");
         }
     }
-    if (h.promise().done || it->cancelled) DestroyEntry(static_cast<size_t>(it - sequences_.begin()));
+    if (h.promise().done || it->cancelled)
+        DestroyEntry(static_cast<size_t>(it - sequences_.begin()));
 }
 
 void Engine::DestroyEntry(size_t index) {
@@ -349,13 +366,15 @@ void Engine::CallLater(Component& target, std::string_view method, double delay)
                                     target.Object().Path(), target.Type().name, method));
         return;
     }
-    calls_.push_back({Ref<Component>(&target), m, time_.game + std::max(0.0, delay), nextCallSequence_++});
+    calls_.push_back(
+        {Ref<Component>(&target), m, time_.game + std::max(0.0, delay), nextCallSequence_++});
 }
 
 void Engine::CancelCalls(const Component& target, std::string_view method) {
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
                                 [&](const DelayedCall& c) {
-                                    return c.target.Get() == &target && (method.empty() || c.method->name == method);
+                                    return c.target.Get() == &target &&
+                                           (method.empty() || c.method->name == method);
                                 }),
                  calls_.end());
 }
@@ -379,12 +398,14 @@ void Engine::RunDelayed() {
     }
     if (calls_.empty()) return;
     dueScratch_.clear();
-    auto firstLater = std::stable_partition(calls_.begin(), calls_.end(), [now](const DelayedCall& c) { return c.due <= now; });
+    auto firstLater = std::stable_partition(calls_.begin(), calls_.end(),
+                                            [now](const DelayedCall& c) { return c.due <= now; });
     std::move(calls_.begin(), firstLater, std::back_inserter(dueScratch_));
     calls_.erase(calls_.begin(), firstLater);
-    std::sort(dueScratch_.begin(), dueScratch_.end(), [](const DelayedCall& a, const DelayedCall& b) {
-        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-    });
+    std::sort(dueScratch_.begin(), dueScratch_.end(),
+              [](const DelayedCall& a, const DelayedCall& b) {
+                  return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+              });
     for (DelayedCall& call : dueScratch_) {
         Component* c = call.target.Get();
         if (!c || c->removed_) continue;
@@ -433,8 +454,9 @@ void Engine::ForgetComponents(SceneObject& root) {
     root.VisitDepthFirst(true, [&](const SceneObject& o) {
         for (Component* c : o.componentList_) {
             RemoveActive(*c);
-            pendingFirstFrame_.erase(std::remove(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), c),
-                                     pendingFirstFrame_.end());
+            pendingFirstFrame_.erase(
+                std::remove(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), c),
+                pendingFirstFrame_.end());
             for (SequenceEntry& e : sequences_) {
                 if (e.owner == c && e.handle && !e.running) {
                     e.handle.destroy();
@@ -484,11 +506,14 @@ void Engine::EndOfFrame() {
                 if (wasCreated) Guard(c, "OnRemove", [c] { c->OnRemove(); });
             }
             RemoveActive(*c);
-            pendingFirstFrame_.erase(std::remove(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), c),
-                                     pendingFirstFrame_.end());
+            pendingFirstFrame_.erase(
+                std::remove(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), c),
+                pendingFirstFrame_.end());
             auto& owned = o.components_;
-            auto it = std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; });
-            o.componentList_.erase(std::remove(o.componentList_.begin(), o.componentList_.end(), c), o.componentList_.end());
+            auto it =
+                std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; });
+            o.componentList_.erase(std::remove(o.componentList_.begin(), o.componentList_.end(), c),
+                                   o.componentList_.end());
             if (it != owned.end()) owned.erase(it);
         }
         std::vector<Ref<SceneObject>> objects;
@@ -515,7 +540,10 @@ void Engine::EndOfFrame() {
 
 std::unique_ptr<Scene> Engine::BuildScene(int number) {
     const SceneEntry* entry = project_.SceneAt(number);
-    if (!entry) throw LoadError("content/project.json", "/scenes", fmt::format("expected a scene number 0..{}; {} is none", project_.Scenes().size() - 1, number));
+    if (!entry)
+        throw LoadError("content/project.json", "/scenes",
+                        fmt::format("expected a scene number 0..{}; {} is none",
+                                    project_.Scenes().size() - 1, number));
     SceneBuilder builder(*this, entry->file, ReadJsonFile(entry->file), entry->name, number);
     while (!builder.Done()) builder.Step(1 << 20);
     return builder.TakeScene();
@@ -525,7 +553,8 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
     // The outgoing scene's removal steps run before the new scene becomes active.
     RemoveSubtreesOf(*active_);
     active_.reset();
-    for (auto it = calls_.begin(); it != calls_.end();) it = it->target ? std::next(it) : calls_.erase(it);
+    for (auto it = calls_.begin(); it != calls_.end();)
+        it = it->target ? std::next(it) : calls_.erase(it);
     active_ = std::move(next);
     active_->awake_ = true;
     // Authored survivors move to the persistent scene before anything runs.
@@ -559,7 +588,8 @@ void Engine::LoadScene(int number) {
 
 void Engine::StartScene(int number) {
     if (!project_.SceneAt(number)) {
-        throw LoadError(project_.ContentRoot() + "/project.json", "/scenes", fmt::format("expected a scene number; {} is none", number));
+        throw LoadError(project_.ContentRoot() + "/project.json", "/scenes",
+                        fmt::format("expected a scene number; {} is none", number));
     }
     SwapScene(BuildScene(number));
 }
@@ -567,7 +597,8 @@ void Engine::StartScene(int number) {
 void Engine::StartScene(std::string_view name) {
     const int number = project_.SceneNumber(name);
     if (number < 0) {
-        throw LoadError(project_.ContentRoot() + "/project.json", "/scenes", fmt::format("expected a scene name; \"{}\" is none", name));
+        throw LoadError(project_.ContentRoot() + "/project.json", "/scenes",
+                        fmt::format("expected a scene name; \"{}\" is none", name));
     }
     StartScene(number);
 }
@@ -590,7 +621,8 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int number) {
     load->number_ = number;
     const SceneEntry* entry = project_.SceneAt(number);
     if (!entry) {
-        ErrorLog::Write(fmt::format("LoadSceneAsync: no scene number {} in the scene list", number));
+        ErrorLog::Write(
+            fmt::format("LoadSceneAsync: no scene number {} in the scene list", number));
         load->failed_ = true;
         return load;
     }
@@ -602,7 +634,8 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int number) {
         AsyncLoad* raw = load.get();
         load->worker_ = std::thread([this, raw, file, name, number] {
             try {
-                raw->builder_ = std::make_unique<SceneBuilder>(*this, file, ReadJsonFile(file), name, number);
+                raw->builder_ =
+                    std::make_unique<SceneBuilder>(*this, file, ReadJsonFile(file), name, number);
                 while (!raw->builder_->Done()) {
                     raw->builder_->Step(16);
                     raw->progress_ = raw->builder_->Progress();
@@ -626,7 +659,8 @@ void Engine::PumpAsync() {
         try {
             const SceneEntry* entry = project_.SceneAt(load.number_);
             if (!load.builder_) {
-                load.builder_ = std::make_unique<SceneBuilder>(*this, entry->file, ReadJsonFile(entry->file), entry->name, load.number_);
+                load.builder_ = std::make_unique<SceneBuilder>(
+                    *this, entry->file, ReadJsonFile(entry->file), entry->name, load.number_);
             } else {
                 load.builder_->Step(options_.asyncObjectsPerFrame);
             }
@@ -667,7 +701,9 @@ const Json& Engine::TemplateDocument(const std::string& name, std::string& file)
     auto it = templates_.find(name);
     if (it == templates_.end()) {
         const std::string path = project_.TemplateFile(name);
-        if (path.empty()) throw LoadError(project_.ContentRoot(), "", "expected a template; \"" + name + "\" names none");
+        if (path.empty())
+            throw LoadError(project_.ContentRoot(), "",
+                            "expected a template; \"" + name + "\" names none");
         it = templates_.emplace(name, std::make_pair(path, ReadJsonFile(path))).first;
     }
     file = it->second.first;
@@ -678,8 +714,8 @@ SceneObject& Engine::Instantiate(const TemplateRef& tmpl, Transform* parent) {
     return InstantiateAt(tmpl, parent, nullptr, nullptr);
 }
 
-SceneObject& Engine::Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
-                                 Transform* parent) {
+SceneObject& Engine::Instantiate(const TemplateRef& tmpl, const Vec3& position,
+                                 const Quat& rotation, Transform* parent) {
     return InstantiateAt(tmpl, parent, &position, &rotation);
 }
 

@@ -235,8 +235,9 @@ public:
     size_t ActiveComponentCount() const { return active_components_.size(); }
     /// Sequences running now.
     size_t SequenceCount() const {
-        return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                                 [](const SequenceEntry& e) { return e.handle && !e.cancelled; }));
+        return static_cast<size_t>(
+            std::count_if(sequences_.begin(), sequences_.end(),
+                          [](const SequenceEntry& e) { return e.handle && !e.cancelled; }));
     }
 
 private:
@@ -332,6 +333,8 @@ private:
 };
 
 /// Shorthands for game code.
-inline Engine& Game() { return Engine::Current(); }
+inline Engine& Game() {
+    return Engine::Current();
+}
 
 }  // namespace engine

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-const std::vector<Component*>& ComponentsOfObject(SceneObject& object) { return object.Components(); }
+const std::vector<Component*>& ComponentsOfObject(SceneObject& object) {
+    return object.Components();
+}
 
-Json ObjectPathJson(const SceneObject* object) { return object ? Json(object->Path()) : Json(); }
+Json ObjectPathJson(const SceneObject* object) {
+    return object ? Json(object->Path()) : Json();
+}
 
 Json ComponentPathJson(const Component* component) {
     return component ? Json(component->Object().Path()) : Json();

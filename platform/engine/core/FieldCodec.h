@@ -136,21 +136,27 @@ Json WriteFloats(const float* in) {
 template <>
 struct FieldCodec<Vec2> {
     static const char* Expected() { return "an array of 2 numbers"; }
-    static void Read(const Json& j, Vec2& v, LoadContext&) { detail::ReadFloats<2>(j, &v.x, Expected()); }
+    static void Read(const Json& j, Vec2& v, LoadContext&) {
+        detail::ReadFloats<2>(j, &v.x, Expected());
+    }
     static Json Write(const Vec2& v) { return detail::WriteFloats<2>(&v.x); }
 };
 
 template <>
 struct FieldCodec<Vec3> {
     static const char* Expected() { return "an array of 3 numbers"; }
-    static void Read(const Json& j, Vec3& v, LoadContext&) { detail::ReadFloats<3>(j, &v.x, Expected()); }
+    static void Read(const Json& j, Vec3& v, LoadContext&) {
+        detail::ReadFloats<3>(j, &v.x, Expected());
+    }
     static Json Write(const Vec3& v) { return detail::WriteFloats<3>(&v.x); }
 };
 
 template <>
 struct FieldCodec<Vec4> {
     static const char* Expected() { return "an array of 4 numbers"; }
-    static void Read(const Json& j, Vec4& v, LoadContext&) { detail::ReadFloats<4>(j, &v.x, Expected()); }
+    static void Read(const Json& j, Vec4& v, LoadContext&) {
+        detail::ReadFloats<4>(j, &v.x, Expected());
+    }
     static Json Write(const Vec4& v) { return detail::WriteFloats<4>(&v.x); }
 };
 
@@ -189,7 +195,8 @@ template <typename E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Expected() {
         std::string s = "one of";
-        for (auto& [value, name] : EnumNames<E>::kNames) s += std::string(" \"") + std::string(name) + "\"";
+        for (auto& [value, name] : EnumNames<E>::kNames)
+            s += std::string(" \"") + std::string(name) + "\"";
         return s;
     }
     static void Read(const Json& j, E& v, LoadContext&) {
@@ -213,7 +220,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <typename T>
 struct FieldCodec<std::vector<T>> {
-    static std::string Expected() { return std::string("an array of ") + FieldCodec<T>::Expected(); }
+    static std::string Expected() {
+        return std::string("an array of ") + FieldCodec<T>::Expected();
+    }
     static void Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
         if (!j.is_array()) throw FieldError(Expected());
         // Sized first so deferred references into elements keep valid addresses.
@@ -266,9 +275,9 @@ struct FieldCodec<Ref<T>> {
 
 /// Names the values of an enumeration for scene files and the watch:
 /// ENGINE_ENUM_NAMES(ZoomMode, {ZoomMode::Hold, "Hold"}, {ZoomMode::Toggle, "Toggle"})
-#define ENGINE_ENUM_NAMES(E, ...)                                                 \
-    template <>                                                                   \
-    struct engine::EnumNames<E> {                                                 \
+#define ENGINE_ENUM_NAMES(E, ...)                                                   \
+    template <>                                                                     \
+    struct engine::EnumNames<E> {                                                   \
         static constexpr std::pair<E, std::string_view> kEntries[] = {__VA_ARGS__}; \
-        static constexpr auto& kNames = kEntries;                                 \
+        static constexpr auto& kNames = kEntries;                                   \
     }

@@ -43,9 +43,15 @@ void Log::Write(std::string_view text) {
     if (!S().enabled && !S().forced) return;
     Emit(LogLevel::Diagnostic, text);
 }
-void Log::SetEnabled(bool enabled) { S().enabled = enabled; }
-bool Log::Enabled() { return S().enabled || S().forced; }
-void Log::ForceEnabled(bool force) { S().forced = force; }
+void Log::SetEnabled(bool enabled) {
+    S().enabled = enabled;
+}
+bool Log::Enabled() {
+    return S().enabled || S().forced;
+}
+void Log::ForceEnabled(bool force) {
+    S().forced = force;
+}
 
 int Log::AddSink(LogSink sink) {
     std::lock_guard lock(S().mutex);
@@ -67,10 +73,18 @@ void Log::Reset() {
     S().sinks.clear();
 }
 
-void ErrorLog::Write(std::string_view text) { Emit(LogLevel::Error, text); }
-void ErrorLog::Warn(std::string_view text) { Emit(LogLevel::Warning, text); }
-int ErrorLog::Count() { return S().errors; }
-void ErrorLog::SetEchoToStderr(bool echo) { S().echo = echo; }
+void ErrorLog::Write(std::string_view text) {
+    Emit(LogLevel::Error, text);
+}
+void ErrorLog::Warn(std::string_view text) {
+    Emit(LogLevel::Warning, text);
+}
+int ErrorLog::Count() {
+    return S().errors;
+}
+void ErrorLog::SetEchoToStderr(bool echo) {
+    S().echo = echo;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -81,7 +95,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 int LogCapture::CountOf(std::string_view line) const {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));

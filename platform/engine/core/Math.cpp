@@ -61,13 +61,25 @@ Quat LookRotation(const Vec3& direction, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
-float Clamp(float value, float lo, float hi) { return std::min(std::max(value, lo), hi); }
-int Clamp(int value, int lo, int hi) { return std::min(std::max(value, lo), hi); }
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp(float value, float lo, float hi) {
+    return std::min(std::max(value, lo), hi);
+}
+int Clamp(int value, int lo, int hi) {
+    return std::min(std::max(value, lo), hi);
+}
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
@@ -86,7 +98,9 @@ std::mt19937_64& Random::Generator() {
     return generator;
 }
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 float Random::Range(float lo, float hi) {
     if (lo > hi) std::swap(lo, hi);
@@ -96,7 +110,9 @@ float Random::Range(float lo, float hi) {
     return lo + (hi - lo) * t;
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 int Random::Range(int lo, int hi) {
     if (lo == hi) return lo;

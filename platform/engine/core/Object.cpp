@@ -28,7 +28,8 @@ struct Table {
     std::mutex mutex;
 
     Slot& At(uint32_t index) {
-        return chunks[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
+        return chunks[index >> kChunkBits].load(
+            std::memory_order_acquire)[index & (kChunkSize - 1)];
     }
 };
 

@@ -29,9 +29,10 @@ Json ReadJsonFile(const std::string& path) {
 namespace {
 
 bool ValidName(std::string_view name) {
-    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '/' || c == '\\' || c == '\0';
-    }) && name != "." && name != "..";
+    return !name.empty() &&
+           std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || c == '\0'; }) &&
+           name != "." && name != "..";
 }
 
 }  // namespace
@@ -44,24 +45,30 @@ Project Project::Load(const std::string& contentRoot) {
     if (!doc.is_object()) throw LoadError(file, "", "expected an object");
 
     const Json& scenes = doc.value("scenes", Json());
-    if (!scenes.is_array() || scenes.empty()) throw LoadError(file, "/scenes", "expected a non-empty array of scenes");
+    if (!scenes.is_array() || scenes.empty())
+        throw LoadError(file, "/scenes", "expected a non-empty array of scenes");
     for (size_t i = 0; i < scenes.size(); ++i) {
         const Json& s = scenes[i];
         const std::string at = fmt::format("/scenes/{}", i);
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-            !s["file"].is_string()) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+            !s.contains("file") || !s["file"].is_string()) {
             throw LoadError(file, at, "expected {\"name\": NAME, \"file\": FILE}");
         }
         const std::string name = s["name"].get<std::string>();
-        if (p.SceneNumber(name) >= 0) throw LoadError(file, at + "/name", "expected a unique scene name; \"" + name + "\" repeats");
-        p.scenes_.push_back({name, (fs::path(p.contentRoot_) / s["file"].get<std::string>()).lexically_normal().string()});
+        if (p.SceneNumber(name) >= 0)
+            throw LoadError(file, at + "/name",
+                            "expected a unique scene name; \"" + name + "\" repeats");
+        p.scenes_.push_back({name, (fs::path(p.contentRoot_) / s["file"].get<std::string>())
+                                       .lexically_normal()
+                                       .string()});
     }
 
     if (doc.contains("tags")) {
         const Json& tags = doc["tags"];
         if (!tags.is_array()) throw LoadError(file, "/tags", "expected an array of tag names");
         for (size_t i = 0; i < tags.size(); ++i) {
-            if (!tags[i].is_string()) throw LoadError(file, fmt::format("/tags/{}", i), "expected a string");
+            if (!tags[i].is_string())
+                throw LoadError(file, fmt::format("/tags/{}", i), "expected a string");
             p.tags_.push_back(tags[i].get<std::string>());
         }
     }
@@ -69,7 +76,8 @@ Project Project::Load(const std::string& contentRoot) {
     p.layers_[0] = "Default";
     if (doc.contains("layers")) {
         const Json& layers = doc["layers"];
-        if (!layers.is_object()) throw LoadError(file, "/layers", "expected an object of layer number to name");
+        if (!layers.is_object())
+            throw LoadError(file, "/layers", "expected an object of layer number to name");
         for (auto& [key, value] : layers.items()) {
             int index = -1;
             try {
@@ -77,7 +85,8 @@ Project Project::Load(const std::string& contentRoot) {
             } catch (...) {
             }
             if (index < 0 || index > 31 || !value.is_string()) {
-                throw LoadError(file, "/layers/" + key, "expected a layer number 0..31 with a name");
+                throw LoadError(file, "/layers/" + key,
+                                "expected a layer number 0..31 with a name");
             }
             p.layers_[index] = value.get<std::string>();
         }
@@ -96,7 +105,8 @@ Project Project::Load(const std::string& contentRoot) {
             if (entry.is_regular_file() && entry.path().extension() == ".json") {
                 const std::string name = entry.path().stem().string();
                 if (p.templates_.count(name)) {
-                    throw LoadError(entry.path().string(), "", "expected a unique template name; \"" + name + "\" repeats");
+                    throw LoadError(entry.path().string(), "",
+                                    "expected a unique template name; \"" + name + "\" repeats");
                 }
                 p.templates_[name] = entry.path().string();
             }

@@ -18,7 +18,8 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     o.scene_ = this;
     objects_.push_back(std::move(object));
     if (parent) {
-        assert(parent->Object().GetScene() == this && "CreateObject: the parent lives in another scene");
+        assert(parent->Object().GetScene() == this &&
+               "CreateObject: the parent lives in another scene");
         o.GetTransform().AttachTo(parent);
         o.GetTransform().MarkDirty();
     } else {
@@ -44,7 +45,8 @@ void Scene::Adopt(std::unique_ptr<SceneObject> object) {
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
     assert(it != objects_.end() && "Scene::Release: the object is not in this scene");
     std::unique_ptr<SceneObject> out = std::move(*it);
     objects_.erase(it);

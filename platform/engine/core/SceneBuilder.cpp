@@ -15,20 +15,27 @@ const Json* Member(const Json& j, const char* key) {
     return it == j.end() ? nullptr : &*it;
 }
 
-std::string Quote(std::string_view s) { return fmt::format("\"{}\"", s); }
+std::string Quote(std::string_view s) {
+    return fmt::format("\"{}\"", s);
+}
 
 }  // namespace
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string file, Json doc, std::string sceneName,
                            int number)
-    : engine_(engine), doc_(std::move(doc)), scene_(std::make_unique<Scene>(std::move(sceneName), number)) {
+    : engine_(engine),
+      doc_(std::move(doc)),
+      scene_(std::make_unique<Scene>(std::move(sceneName), number)) {
     contexts_.push_back({});
     if (!doc_.is_object()) throw LoadError(file, "", "expected a JSON object with \"objects\"");
     for (auto& [key, value] : doc_.items()) {
-        if (key != "objects") throw LoadError(file, "/" + key, "unknown key " + Quote(key) + "; expected \"objects\"");
+        if (key != "objects")
+            throw LoadError(file, "/" + key,
+                            "unknown key " + Quote(key) + "; expected \"objects\"");
     }
     const Json* objects = Member(doc_, "objects");
-    if (!objects || !objects->is_array()) throw LoadError(file, "/objects", "expected an array of objects");
+    if (!objects || !objects->is_array())
+        throw LoadError(file, "/objects", "expected an array of objects");
     total_ = CountObjects(*objects, 0) + 1;
     PushChildren(*objects, file, "/objects", nullptr, 0, 0);
 }
@@ -177,16 +184,18 @@ void SceneBuilder::BuildObject(const Node& node) {
 }
 
 SceneObject& SceneBuilder::MakeObject(const Json& j, const Node& node, int context) {
-    static const char* kKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                  "rotation", "scale", "components", "children", "template",
-                                  "overrides", "persistent"};
+    static const char* kKeys[] = {"name",     "tag",      "layer",     "active",
+                                  "position", "rotation", "scale",     "components",
+                                  "children", "template", "overrides", "persistent"};
     for (auto& [key, value] : j.items()) {
         bool known = false;
         for (const char* k : kKeys) known = known || key == k;
-        if (!known) throw LoadError(node.file, node.path + "/" + key, "unknown object key " + Quote(key));
+        if (!known)
+            throw LoadError(node.file, node.path + "/" + key, "unknown object key " + Quote(key));
     }
     const Json* name = Member(j, "name");
-    if (name && !name->is_string()) throw LoadError(node.file, node.path + "/name", "expected a string");
+    if (name && !name->is_string())
+        throw LoadError(node.file, node.path + "/name", "expected a string");
     SceneObject& o = scene_->CreateObject(name ? name->get<std::string>() : "Object",
                                           node.parent ? &node.parent->GetTransform() : nullptr);
     ApplyObjectProperties(o, j, node.file, node.path, false);
@@ -206,14 +215,16 @@ void SceneBuilder::ApplyObjectProperties(SceneObject& o, const Json& j, const st
             o.SetName(v.get<std::string>());
         } else if (key == "tag") {
             if (!v.is_string() || !project.HasTag(v.get<std::string>())) {
-                throw LoadError(file, at, "expected a tag of the project; " + v.dump() + " is not one");
+                throw LoadError(file, at,
+                                "expected a tag of the project; " + v.dump() + " is not one");
             }
             o.SetTag(v.get<std::string>());
         } else if (key == "layer") {
             int layer = -1;
             if (v.is_number_integer()) layer = v.get<int>();
             if (v.is_string()) layer = project.LayerIndex(v.get<std::string>());
-            if (layer < 0 || layer > 31) throw LoadError(file, at, "expected a layer 0..31 or a layer name");
+            if (layer < 0 || layer > 31)
+                throw LoadError(file, at, "expected a layer 0..31 or a layer name");
             o.SetLayer(layer);
         } else if (key == "active") {
             if (!v.is_boolean()) throw LoadError(file, at, "expected true or false");
@@ -247,10 +258,13 @@ void SceneBuilder::AddComponents(SceneObject& o, const Json& list, const std::st
         const std::string at = fmt::format("{}/{}", path, i);
         if (!cj.is_object()) throw LoadError(file, at, "expected a component object with \"type\"");
         const Json* type = Member(cj, "type");
-        if (!type || !type->is_string()) throw LoadError(file, at + "/type", "expected a component type name");
+        if (!type || !type->is_string())
+            throw LoadError(file, at + "/type", "expected a component type name");
         const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
         if (!info) throw LoadError(file, at + "/type", "unknown component type " + type->dump());
-        if (!info->factory) throw LoadError(file, at + "/type", "component type " + type->dump() + " cannot be created");
+        if (!info->factory)
+            throw LoadError(file, at + "/type",
+                            "component type " + type->dump() + " cannot be created");
         Component& c = o.AddComponent(info->factory());
         SetFields(c, cj, file, at, context, true);
     }
@@ -269,7 +283,8 @@ void SceneBuilder::SetFields(Component& c, const Json& j, const std::string& fil
             continue;
         }
         const FieldInfo* field = type.FindField(key);
-        if (!field) throw LoadError(file, at, fmt::format("unknown field {} of {}", Quote(key), type.name));
+        if (!field)
+            throw LoadError(file, at, fmt::format("unknown field {} of {}", Quote(key), type.name));
         currentFile_ = file;
         currentPath_ = at;
         currentContext_ = context;
@@ -292,13 +307,17 @@ void SceneBuilder::ApplyOverrides(const Node& node) {
         SceneObject* target = &root;
         if (!objPath.empty() && objPath != ".") {
             Transform* t = root.GetTransform().Find(objPath);
-            if (!t) throw LoadError(node.file, at, "expected a path inside the instance; " + Quote(objPath) + " names none");
+            if (!t)
+                throw LoadError(
+                    node.file, at,
+                    "expected a path inside the instance; " + Quote(objPath) + " names none");
             target = &t->Object();
         }
         if (!v.is_object()) throw LoadError(node.file, at, "expected an object of values");
         if (colon == std::string::npos) {
             for (auto& [k, _] : v.items()) {
-                static const char* kAllowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+                static const char* kAllowed[] = {"name",     "tag",      "layer", "active",
+                                                 "position", "rotation", "scale"};
                 bool ok = false;
                 for (const char* a : kAllowed) ok = ok || k == a;
                 if (!ok) throw LoadError(node.file, at + "/" + k, "unknown object key " + Quote(k));
@@ -321,13 +340,16 @@ void SceneBuilder::ApplyOverrides(const Node& node) {
                 break;
             }
         }
-        if (!found) throw LoadError(node.file, at, "expected a " + typeName + " component on " + Quote(target->Name()));
+        if (!found)
+            throw LoadError(node.file, at,
+                            "expected a " + typeName + " component on " + Quote(target->Name()));
         SetFields(*found, v, node.file, at, node.context, false);
     }
 }
 
 void SceneBuilder::DeferReference(std::string path, std::function<void(SceneObject&)> assign) {
-    refs_.push_back({std::move(path), std::move(assign), currentFile_, currentPath_, currentContext_});
+    refs_.push_back(
+        {std::move(path), std::move(assign), currentFile_, currentPath_, currentContext_});
 }
 
 SceneObject* SceneBuilder::ResolvePath(const std::string& path, int context) const {
@@ -346,8 +368,9 @@ void SceneBuilder::ResolveReferences() {
     for (PendingRef& r : refs_) {
         SceneObject* target = ResolvePath(r.path, r.context);
         if (!target) {
-            throw LoadError(r.file, r.jsonPath,
-                            "expected a path to an object in this file; " + Quote(r.path) + " names none");
+            throw LoadError(
+                r.file, r.jsonPath,
+                "expected a path to an object in this file; " + Quote(r.path) + " names none");
         }
         try {
             r.assign(*target);

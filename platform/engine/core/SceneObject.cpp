@@ -90,7 +90,8 @@ void SceneObject::SendMessage(std::string_view method, const Value& arg, bool re
     }
 }
 
-void SceneObject::SendMessageUpwards(std::string_view method, const Value& arg, bool requireReceiver) {
+void SceneObject::SendMessageUpwards(std::string_view method, const Value& arg,
+                                     bool requireReceiver) {
     bool received = false;
     for (Transform* t = &transform_; t; t = t->Parent()) {
         SceneObject& o = t->Object();

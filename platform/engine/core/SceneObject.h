@@ -57,7 +57,9 @@ public:
         Attach(std::move(c));
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component& AddComponent(std::unique_ptr<Component> component) {
+        return Attach(std::move(component));
+    }
 
     const std::vector<Component*>& Components() const { return componentList_; }
 
@@ -149,7 +151,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
-    bool pendingPersistent_ = false;  ///< authored "persistent": moves to the persistent scene at start
+    bool pendingPersistent_ =
+        false;  ///< authored "persistent": moves to the persistent scene at start
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> componentList_;

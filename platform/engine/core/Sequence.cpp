@@ -78,7 +78,9 @@ void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept
     pool.free[c] = block;
 }
 
-Sequence::PoolStats Sequence::Stats() { return Pool().stats; }
+Sequence::PoolStats Sequence::Stats() {
+    return Pool().stats;
+}
 
 Sequence Sequence::promise_type::get_return_object() {
     return Sequence(Handle::from_promise(*this));

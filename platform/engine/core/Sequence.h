@@ -37,8 +37,8 @@ public:
 
     struct promise_type {
         WaitKind kind = WaitKind::None;
-        double until = 0;        ///< wait end, s on the clock of `kind`
-        uint64_t sinceFrame = 0;  ///< frame in which the wait began
+        double until = 0;                            ///< wait end, s on the clock of `kind`
+        uint64_t sinceFrame = 0;                     ///< frame in which the wait began
         std::coroutine_handle<promise_type> parent;  ///< awaiting sequence, if a child
         promise_type* root = this;
         std::coroutine_handle<promise_type> leaf;  ///< on the root: the innermost running frame

@@ -17,21 +17,43 @@ double SteadyClock::NextDelta() {
     return dt;
 }
 
-void SteadyClock::Skip() { started_ = false; }
+void SteadyClock::Skip() {
+    started_ = false;
+}
 
 namespace {
-TimeState& State() { return Engine::Current().Clock(); }
+TimeState& State() {
+    return Engine::Current().Clock();
+}
 }  // namespace
 
-double Time::Game() { return State().game; }
-double Time::Real() { return State().real; }
-float Time::Delta() { return State().delta; }
-float Time::SmoothDelta() { return State().smoothDelta; }
-float Time::RealDelta() { return State().realDelta; }
-float Time::Scale() { return State().scale; }
-void Time::SetScale(float scale) { State().scale = scale > 0 ? scale : 0; }
-float Time::PhysicsStep() { return State().physicsStep; }
-uint64_t Time::Frame() { return State().frame; }
+double Time::Game() {
+    return State().game;
+}
+double Time::Real() {
+    return State().real;
+}
+float Time::Delta() {
+    return State().delta;
+}
+float Time::SmoothDelta() {
+    return State().smoothDelta;
+}
+float Time::RealDelta() {
+    return State().realDelta;
+}
+float Time::Scale() {
+    return State().scale;
+}
+void Time::SetScale(float scale) {
+    State().scale = scale > 0 ? scale : 0;
+}
+float Time::PhysicsStep() {
+    return State().physicsStep;
+}
+uint64_t Time::Frame() {
+    return State().frame;
+}
 
 void Time::SetPhysicsStep(float seconds) {
     if (!(seconds > 0)) {

@@ -39,7 +39,9 @@ class ManualClock : public ClockSource {
 public:
     explicit ManualClock(double dt = 1.0 / 60.0) : dt_(dt) {}
     double NextDelta() override { return dt_; }
-    double RealTimeAt(uint64_t frames, double) const override { return static_cast<double>(frames) * dt_; }
+    double RealTimeAt(uint64_t frames, double) const override {
+        return static_cast<double>(frames) * dt_;
+    }
     double Dt() const { return dt_; }
 
 private:
@@ -48,14 +50,14 @@ private:
 
 /// The engine's clock state, advanced once per frame.
 struct TimeState {
-    double game = 0;          ///< game time, s
-    double real = 0;          ///< real time, s
-    float delta = 0;          ///< frame time: min(real delta, 1/3 s) × scale, s
-    float smoothDelta = 0;    ///< frame time smoothed over recent frames, s
-    float realDelta = 0;      ///< real duration of the last frame, s
-    float scale = 1;          ///< global time scale, >= 0
+    double game = 0;            ///< game time, s
+    double real = 0;            ///< real time, s
+    float delta = 0;            ///< frame time: min(real delta, 1/3 s) × scale, s
+    float smoothDelta = 0;      ///< frame time smoothed over recent frames, s
+    float realDelta = 0;        ///< real duration of the last frame, s
+    float scale = 1;            ///< global time scale, >= 0
     float physicsStep = 0.02f;  ///< fixed physics step length, s of game time
-    uint64_t frame = 0;       ///< frames run so far (the current frame's number during a frame)
+    uint64_t frame = 0;         ///< frames run so far (the current frame's number during a frame)
 
     static constexpr float kMaxDelta = 1.0f / 3.0f;
 };

@@ -73,7 +73,9 @@ const Mat4& Transform::LocalToWorld() const {
     UpdateWorld();
     return world_;
 }
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 void Transform::SetPosition(const Vec3& p) {
     SetLocalPosition(parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f)) : p);
@@ -85,7 +87,8 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     if (parent_) {
-        SetLocal(Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f)), glm::inverse(parent_->Rotation()) * q);
+        SetLocal(Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f)),
+                 glm::inverse(parent_->Rotation()) * q);
     } else {
         SetLocal(p, q);
     }
@@ -105,7 +108,9 @@ void Transform::Rotate(const Vec3& eulerDegrees) {
     SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
 }
 
-void Transform::Translate(const Vec3& localDelta) { SetPosition(Position() + Rotation() * localDelta); }
+void Transform::Translate(const Vec3& localDelta) {
+    SetPosition(Position() + Rotation() * localDelta);
+}
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
     SetRotation(LookRotation(worldPoint - Position(), up));

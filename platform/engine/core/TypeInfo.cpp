@@ -60,8 +60,8 @@ TypeInfo& TypeRegistry::Add(std::type_index type, std::string_view name, bool& c
     }
     auto [it, inserted] = byName_.emplace(std::string(name), std::make_unique<TypeInfo>());
     if (!inserted) {
-        throw std::logic_error("two component classes registered under the name \"" + std::string(name) +
-                               "\": give one of them another kTypeName");
+        throw std::logic_error("two component classes registered under the name \"" +
+                               std::string(name) + "\": give one of them another kTypeName");
     }
     TypeInfo& info = *it->second;
     info.name = std::string(name);
@@ -79,8 +79,10 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 
 namespace {
 [[noreturn]] void BadArgument(const char* wanted, const Value& v) {
-    static const char* kNames[] = {"nothing", "a boolean", "an integer", "a number", "a string", "an object"};
-    throw std::invalid_argument(std::string("expected ") + wanted + " as the argument, got " + kNames[v.index()]);
+    static const char* kNames[] = {"nothing",  "a boolean", "an integer",
+                                   "a number", "a string",  "an object"};
+    throw std::invalid_argument(std::string("expected ") + wanted + " as the argument, got " +
+                                kNames[v.index()]);
 }
 }  // namespace
 

@@ -91,7 +91,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.expected = FieldCodec<F>::Expected();
-        f.get = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
+        f.get = [member](const Component& c) {
+            return FieldCodec<F>::Write(static_cast<const T&>(c).*member);
+        };
         f.set = [member](Component& c, const Json& j, LoadContext& ctx) {
             FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
         };
@@ -144,11 +146,12 @@ private:
 /// The registry entry of a component class, registering it on first use.
 template <typename T>
 const TypeInfo& TypeOf() {
-    static const TypeInfo& info = [] () -> TypeInfo& {
+    static const TypeInfo& info = []() -> TypeInfo& {
         bool created = false;
         TypeInfo& t = TypeRegistry::Get().Add(typeid(T), T::kTypeName, created);
         if (created) {
-            if constexpr (!std::is_same_v<typename T::Super, T>) t.base = &TypeOf<typename T::Super>();
+            if constexpr (!std::is_same_v<typename T::Super, T>)
+                t.base = &TypeOf<typename T::Super>();
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
                 t.factory = [] { return std::unique_ptr<Component>(new T()); };
             }
@@ -181,10 +184,12 @@ SceneObject* ValueAs<SceneObject*>(const Value& v);
 }  // namespace engine
 
 /// Declares a component class: its registered name, its base class and its type hook.
-#define ENGINE_COMPONENT(Name, Base)                                                     \
-public:                                                                                  \
-    using Super = Base;                                                                  \
-    static constexpr std::string_view kTypeName = #Name;                                 \
-    const ::engine::TypeInfo& Type() const override { return ::engine::TypeOf<Name>(); } \
-                                                                                         \
+#define ENGINE_COMPONENT(Name, Base)                     \
+public:                                                  \
+    using Super = Base;                                  \
+    static constexpr std::string_view kTypeName = #Name; \
+    const ::engine::TypeInfo& Type() const override {    \
+        return ::engine::TypeOf<Name>();                 \
+    }                                                    \
+                                                         \
 private:

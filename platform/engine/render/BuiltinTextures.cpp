@@ -29,7 +29,9 @@ TextureData Shape(int size, const std::function<float(float, float)>& coverage) 
 }
 
 /// Coverage of a shape from its signed distance (negative inside), one pixel of soft edge.
-float FromDistance(float distance) { return 0.5f - distance; }
+float FromDistance(float distance) {
+    return 0.5f - distance;
+}
 
 /// Distance from (px, py) to the segment a-b.
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
@@ -70,7 +72,8 @@ TextureData BuiltinTextures::HitMarker(int size) {
         float d = 1e9f;
         for (float sx : {-1.0f, 1.0f}) {
             for (float sy : {-1.0f, 1.0f}) {
-                d = std::min(d, SegmentDistance(x, y, sx * inner, sy * inner, sx * outer, sy * outer));
+                d = std::min(d,
+                             SegmentDistance(x, y, sx * inner, sy * inner, sx * outer, sy * outer));
             }
         }
         return FromDistance(d - halfThickness);

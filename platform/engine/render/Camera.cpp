@@ -59,8 +59,12 @@ CameraRay Camera::ScreenPointToRay(const Vec3& screen) const {
     return {a, glm::normalize(b - a)};
 }
 
-void Camera::OnActivate() { RenderSystem::Get().Registry().cameras.Add(*this); }
+void Camera::OnActivate() {
+    RenderSystem::Get().Registry().cameras.Add(*this);
+}
 
-void Camera::OnDeactivate() { RenderSystem::Get().Registry().cameras.Remove(*this); }
+void Camera::OnDeactivate() {
+    RenderSystem::Get().Registry().cameras.Remove(*this);
+}
 
 }  // namespace engine

@@ -30,9 +30,9 @@ class Camera : public Component {
 public:
     static void Reflect(TypeBuilder<Camera>& t);
 
-    float fieldOfView = 60;           ///< vertical, degrees (0 < fov < 180)
-    float nearClip = 0.3f;            ///< metres
-    float farClip = 1000;             ///< metres
+    float fieldOfView = 60;  ///< vertical, degrees (0 < fov < 180)
+    float nearClip = 0.3f;   ///< metres
+    float farClip = 1000;    ///< metres
     CameraClear clearMode = CameraClear::Sky;
     Color clearColor{0.19f, 0.30f, 0.47f, 1};  ///< used when clearMode is Color
 

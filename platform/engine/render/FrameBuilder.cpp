@@ -133,7 +133,8 @@ Mat4 FrameBuilder::FitShadowBox(const FrameView& view, float fieldOfView, float 
         const float w = h * aspect;
         for (float sx : {-1.0f, 1.0f}) {
             for (float sy : {-1.0f, 1.0f}) {
-                corners[n++] = view.position + view.forward * d + view.right * (sx * w) + view.up * (sy * h);
+                corners[n++] =
+                    view.position + view.forward * d + view.right * (sx * w) + view.up * (sy * h);
             }
         }
     }
@@ -190,7 +191,8 @@ void FrameBuilder::BuildTrails(const RenderRegistry& registry, RenderFrame& fram
     for (const TrailRenderer* trail : registry.trails.Items()) {
         const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
         trail->CollectPoints(trailScratch_);
-        BuildTrailRibbon(trailScratch_, now, trail->Style(), frame.view.position, frame.worldVertices);
+        BuildTrailRibbon(trailScratch_, now, trail->Style(), frame.view.position,
+                         frame.worldVertices);
         AppendWorldBatch(frame, white, BlendMode::Alpha, first);
     }
 }
@@ -204,7 +206,8 @@ void FrameBuilder::BuildParticles(const RenderRegistry& registry, RenderFrame& f
         // Back to front within a system, so blended billboards overlap correctly.
         particleScratch_.clear();
         for (const Particle& p : system->Particles()) {
-            particleScratch_.push_back({glm::dot(p.position - frame.view.position, frame.view.forward), &p});
+            particleScratch_.push_back(
+                {glm::dot(p.position - frame.view.position, frame.view.forward), &p});
         }
         std::stable_sort(particleScratch_.begin(), particleScratch_.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -251,11 +254,12 @@ void FrameBuilder::BuildScreen(const RenderRegistry& registry, const FrameTarget
                                RenderFrame& frame) {
     const Vec2 screen{static_cast<float>(target.width), static_cast<float>(target.height)};
     screenScratch_ = registry.screenItems;
-    std::stable_sort(screenScratch_.begin(), screenScratch_.end(), [](const ScreenItem& a, const ScreenItem& b) {
-        const int oa = a.image ? a.image->order : a.text->order;
-        const int ob = b.image ? b.image->order : b.text->order;
-        return oa != ob ? oa < ob : a.sequence < b.sequence;
-    });
+    std::stable_sort(screenScratch_.begin(), screenScratch_.end(),
+                     [](const ScreenItem& a, const ScreenItem& b) {
+                         const int oa = a.image ? a.image->order : a.text->order;
+                         const int ob = b.image ? b.image->order : b.text->order;
+                         return oa != ob ? oa < ob : a.sequence < b.sequence;
+                     });
     frame.glyphs = target.glyphs;
     const size_t firstVertex = frame.screenVertices.size();
     const size_t firstBatch = frame.screenBatches.size();
@@ -266,16 +270,20 @@ void FrameBuilder::BuildScreen(const RenderRegistry& registry, const FrameTarget
         frame.screenVertices.resize(firstVertex);
         frame.screenBatches.resize(firstBatch);
         for (const ScreenItem& item : screenScratch_) {
-            if (item.image) AddImage(*item.image, screen, frame);
-            else AddText(*item.text, target, frame);
+            if (item.image)
+                AddImage(*item.image, screen, frame);
+            else
+                AddText(*item.text, target, frame);
         }
         if (!target.glyphs || target.glyphs->Generation() == generation) break;
     }
     AddFades(registry, screen, frame);
-    std::erase_if(layouts_, [&](const auto& entry) { return entry.second.usedInFrame != frameCounter_; });
+    std::erase_if(layouts_,
+                  [&](const auto& entry) { return entry.second.usedInFrame != frameCounter_; });
 }
 
-void FrameBuilder::AddImage(const ScreenImage& image, const Vec2& screen, RenderFrame& frame) const {
+void FrameBuilder::AddImage(const ScreenImage& image, const Vec2& screen,
+                            RenderFrame& frame) const {
     if (image.color.a <= 0) return;
     const Rect r = image.PixelRect(screen);
     if (r.width == 0 || r.height == 0) return;
@@ -295,7 +303,9 @@ const TextLayout& FrameBuilder::LayoutFor(const ScreenText& text, TextShaper& sh
         options.maxWidth = std::max(0.0f, text.maxWidth);
         options.wrap = text.maxWidth > 0;
         const int column = anchor % 3;
-        options.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+        options.align = column == 0   ? TextAlign::Left
+                        : column == 1 ? TextAlign::Center
+                                      : TextAlign::Right;
         cached.layout = LayoutText(shaper, text.text, options);
         cached.text = text.text;
         cached.fontSize = text.fontSize;
@@ -308,7 +318,8 @@ const TextLayout& FrameBuilder::LayoutFor(const ScreenText& text, TextShaper& sh
 }
 
 void FrameBuilder::AddText(const ScreenText& text, const FrameTarget& target, RenderFrame& frame) {
-    if (!target.glyphs || !target.shaper || text.text.empty() || text.color.a <= 0 || text.fontSize <= 0) {
+    if (!target.glyphs || !target.shaper || text.text.empty() || text.color.a <= 0 ||
+        text.fontSize <= 0) {
         return;
     }
     const TextLayout& layout = LayoutFor(text, *target.shaper);
@@ -319,7 +330,8 @@ void FrameBuilder::AddText(const ScreenText& text, const FrameTarget& target, Re
     const Vec4 colour = text.color.ToVec4();
     for (const TextLine& line : layout.lines) {
         for (const ShapedGlyph& g : line.glyphs) {
-            const std::optional<AtlasGlyph> placed = target.glyphs->Find(g.face, g.glyph, text.fontSize);
+            const std::optional<AtlasGlyph> placed =
+                target.glyphs->Find(g.face, g.glyph, text.fontSize);
             if (!placed || placed->rect.Empty()) continue;
             const Vec2 origin = topLeft + Vec2(std::round(g.x), std::round(g.y));
             const Vec2 min{origin.x + placed->left, origin.y + placed->top - placed->height};
@@ -331,9 +343,11 @@ void FrameBuilder::AddText(const ScreenText& text, const FrameTarget& target, Re
     }
 }
 
-void FrameBuilder::AddFades(const RenderRegistry& registry, const Vec2& screen, RenderFrame& frame) const {
+void FrameBuilder::AddFades(const RenderRegistry& registry, const Vec2& screen,
+                            RenderFrame& frame) const {
     std::vector<ScreenFade*> fades = registry.fades.Items();
-    std::stable_sort(fades.begin(), fades.end(), [](const ScreenFade* a, const ScreenFade* b) { return a->order < b->order; });
+    std::stable_sort(fades.begin(), fades.end(),
+                     [](const ScreenFade* a, const ScreenFade* b) { return a->order < b->order; });
     for (const ScreenFade* fade : fades) {
         if (fade->color.a <= 0) continue;
         AppendScreenQuad(frame, TextureLibrary::White(), false, {0, 0}, screen, {0, 0}, {1, 1},

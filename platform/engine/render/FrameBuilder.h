@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/render/RenderFrame.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/RenderFrame.h"
 #include "platform/engine/render/RenderRegistry.h"
 #include "platform/engine/render/TrailRibbon.h"
 #include "platform/engine/render/text/TextLayout.h"
@@ -19,10 +19,10 @@ class TextShaper;
 
 /// What a frame is gathered for.
 struct FrameTarget {
-    int width = 1;               ///< screen pixels
-    int height = 1;              ///< screen pixels
-    int shadowMapSize = 2048;    ///< texels
-    Camera* camera = nullptr;    ///< the main camera, or null
+    int width = 1;                 ///< screen pixels
+    int height = 1;                ///< screen pixels
+    int shadowMapSize = 2048;      ///< texels
+    Camera* camera = nullptr;      ///< the main camera, or null
     GlyphAtlas* glyphs = nullptr;  ///< null: text is not laid out (a backend without pixels)
     TextShaper* shaper = nullptr;  ///< with `glyphs`
 };
@@ -37,8 +37,8 @@ public:
     /// map so the shadows hold still while the camera moves. `texel` gets the metres a texel
     /// spans. `casterMargin` metres towards the sun are added for objects that cast into it.
     static Mat4 FitShadowBox(const FrameView& view, float fieldOfView, float nearClip,
-                             float distance, const Vec3& direction, int mapSize,
-                             float casterMargin, float& texel);
+                             float distance, const Vec3& direction, int mapSize, float casterMargin,
+                             float& texel);
 
 private:
     struct CachedLayout {
@@ -53,7 +53,8 @@ private:
 
     void BuildView(const FrameTarget& target, RenderFrame& frame) const;
     void BuildEnvironment(const RenderRegistry& registry, RenderFrame& frame) const;
-    void BuildSun(const RenderRegistry& registry, const FrameTarget& target, RenderFrame& frame) const;
+    void BuildSun(const RenderRegistry& registry, const FrameTarget& target,
+                  RenderFrame& frame) const;
     void BuildMeshes(const RenderRegistry& registry, RenderFrame& frame) const;
     void BuildTrails(const RenderRegistry& registry, RenderFrame& frame);
     void BuildParticles(const RenderRegistry& registry, RenderFrame& frame);

@@ -12,10 +12,16 @@ void Light::Reflect(TypeBuilder<Light>& t) {
         .Field("shadowDistance", &Light::shadowDistance);
 }
 
-Vec3 Light::Direction() const { return glm::normalize(GetTransform().Forward()); }
+Vec3 Light::Direction() const {
+    return glm::normalize(GetTransform().Forward());
+}
 
-void Light::OnActivate() { RenderSystem::Get().Registry().lights.Add(*this); }
+void Light::OnActivate() {
+    RenderSystem::Get().Registry().lights.Add(*this);
+}
 
-void Light::OnDeactivate() { RenderSystem::Get().Registry().lights.Remove(*this); }
+void Light::OnDeactivate() {
+    RenderSystem::Get().Registry().lights.Remove(*this);
+}
 
 }  // namespace engine

@@ -19,12 +19,13 @@ void ReadKey(const Json& object, const char* key, T& out, LoadContext& ctx) {
     try {
         FieldCodec<T>::Read(*it, out, ctx);
     } catch (const FieldError&) {
-        throw FieldError(fmt::format("material key \"{}\" to be {}", key, FieldCodec<T>::Expected()));
+        throw FieldError(
+            fmt::format("material key \"{}\" to be {}", key, FieldCodec<T>::Expected()));
     }
 }
 
-constexpr const char* kKeys[] = {"color",    "texture", "textureOffset", "textureScale", "emission",
-                                 "blend",    "unlit",   "specular",      "shininess"};
+constexpr const char* kKeys[] = {"color", "texture", "textureOffset", "textureScale", "emission",
+                                 "blend", "unlit",   "specular",      "shininess"};
 
 }  // namespace
 
@@ -45,7 +46,8 @@ void FieldCodec<MaterialHandle>::Read(const Json& j, MaterialHandle& v, LoadCont
     }
     if (j.is_string()) {
         MaterialHandle found = MaterialLibrary::Find(j.get<std::string>());
-        if (!found) throw FieldError("the name of a registered material (\"Default\" or the game's)");
+        if (!found)
+            throw FieldError("the name of a registered material (\"Default\" or the game's)");
         v = std::move(found);
         return;
     }

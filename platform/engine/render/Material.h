@@ -35,9 +35,9 @@ public:
     Vec2 textureScale{1, 1};     ///< repeats of the main texture across the mesh's uv range
     Color emission{0, 0, 0, 1};  ///< added after lighting (rgb, 0..1); glows in shadow and fog
     BlendMode blend = BlendMode::Opaque;
-    bool unlit = false;          ///< colour × texture as is, no sun, shadow or ambient
-    float specular = 0.1f;       ///< strength of the sun's highlight, 0..1
-    float shininess = 32;        ///< highlight exponent; higher is tighter
+    bool unlit = false;     ///< colour × texture as is, no sun, shadow or ambient
+    float specular = 0.1f;  ///< strength of the sun's highlight, 0..1
+    float shininess = 32;   ///< highlight exponent; higher is tighter
 
     /// The library name of a shared material; empty for inline materials and instances.
     std::string name;

@@ -39,7 +39,9 @@ MaterialHandle MaterialLibrary::Find(std::string_view name) {
     return m;
 }
 
-MaterialHandle MaterialLibrary::Default() { return Find("Default"); }
+MaterialHandle MaterialLibrary::Default() {
+    return Find("Default");
+}
 
 void MaterialLibrary::ClearRegistered() {
     Registry& r = TheRegistry();

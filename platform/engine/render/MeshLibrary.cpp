@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/mesh/Mesh.h"
@@ -35,14 +35,17 @@ std::optional<std::vector<float>> Arguments(std::string_view text) {
         const std::string part(text.substr(0, colon));
         char* end = nullptr;
         const float v = std::strtof(part.c_str(), &end);
-        if (part.empty() || end != part.c_str() + part.size() || !std::isfinite(v)) return std::nullopt;
+        if (part.empty() || end != part.c_str() + part.size() || !std::isfinite(v))
+            return std::nullopt;
         values.push_back(v);
         text = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
     }
     return values;
 }
 
-float Arg(const std::vector<float>& args, size_t i, float fallback) { return i < args.size() ? args[i] : fallback; }
+float Arg(const std::vector<float>& args, size_t i, float fallback) {
+    return i < args.size() ? args[i] : fallback;
+}
 
 uint32_t SeedArg(const std::vector<float>& args, size_t i) {
     return static_cast<uint32_t>(std::max(0.0f, Arg(args, i, 1)));
@@ -57,7 +60,8 @@ MeshData BuildBuiltin(std::string_view name) {
     const size_t colon = name.find(':');
     const std::string_view base = name.substr(0, colon);
     if (colon + 1 == name.size()) return {};
-    const auto parsed = Arguments(colon == std::string_view::npos ? std::string_view{} : name.substr(colon + 1));
+    const auto parsed =
+        Arguments(colon == std::string_view::npos ? std::string_view{} : name.substr(colon + 1));
     if (!parsed) return {};
     const std::vector<float>& a = *parsed;
     const bool plain = a.empty();
@@ -71,26 +75,45 @@ MeshData BuildBuiltin(std::string_view name) {
     if (base == "Tree" && a.size() <= 2) return MeshBuilder::Tree(Arg(a, 0, 4), SeedArg(a, 1));
     if (base == "Rock" && a.size() <= 2) return MeshBuilder::Rock(Arg(a, 0, 0.5f), SeedArg(a, 1));
     if (base == "Ground" && a.size() <= 4) {
-        return MeshBuilder::GroundPatch(Arg(a, 0, 40), Arg(a, 1, 40), 48, Arg(a, 2, 0.3f), SeedArg(a, 3));
+        return MeshBuilder::GroundPatch(Arg(a, 0, 40), Arg(a, 1, 40), 48, Arg(a, 2, 0.3f),
+                                        SeedArg(a, 3));
     }
     // Breakable pots and bottles, 0.4 m and 0.3 m tall, standing on the origin.
     if (base == "Pot" && plain) {
-        return LatheOf({{0.0f, 0.0f}, {0.10f, 0.0f}, {0.15f, 0.08f}, {0.16f, 0.20f}, {0.10f, 0.34f},
-                        {0.08f, 0.37f}, {0.10f, 0.40f}});
+        return LatheOf({{0.0f, 0.0f},
+                        {0.10f, 0.0f},
+                        {0.15f, 0.08f},
+                        {0.16f, 0.20f},
+                        {0.10f, 0.34f},
+                        {0.08f, 0.37f},
+                        {0.10f, 0.40f}});
     }
     if (base == "Bottle" && plain) {
-        return LatheOf({{0.0f, 0.0f}, {0.05f, 0.0f}, {0.055f, 0.17f}, {0.025f, 0.23f}, {0.018f, 0.28f},
+        return LatheOf({{0.0f, 0.0f},
+                        {0.05f, 0.0f},
+                        {0.055f, 0.17f},
+                        {0.025f, 0.23f},
+                        {0.018f, 0.28f},
                         {0.02f, 0.30f}});
     }
     // An apple of 8 cm across standing on the origin.
     if (base == "Apple" && plain) {
-        return LatheOf({{0.0f, 0.005f}, {0.025f, 0.0f}, {0.04f, 0.025f}, {0.042f, 0.045f}, {0.03f, 0.07f},
+        return LatheOf({{0.0f, 0.005f},
+                        {0.025f, 0.0f},
+                        {0.04f, 0.025f},
+                        {0.042f, 0.045f},
+                        {0.03f, 0.07f},
                         {0.0f, 0.065f}});
     }
     // A balloon of 0.3 m across with its knot at the origin.
     if (base == "Balloon" && plain) {
-        return LatheOf({{0.0f, 0.0f}, {0.02f, 0.02f}, {0.10f, 0.08f}, {0.15f, 0.20f}, {0.13f, 0.32f},
-                        {0.07f, 0.39f}, {0.0f, 0.41f}});
+        return LatheOf({{0.0f, 0.0f},
+                        {0.02f, 0.02f},
+                        {0.10f, 0.08f},
+                        {0.15f, 0.20f},
+                        {0.13f, 0.32f},
+                        {0.07f, 0.39f},
+                        {0.0f, 0.41f}});
     }
     return {};
 }

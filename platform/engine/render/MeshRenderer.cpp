@@ -57,8 +57,12 @@ const Bounds& MeshRenderer::WorldBounds() const {
     return worldBounds_;
 }
 
-void MeshRenderer::OnActivate() { RenderSystem::Get().Registry().meshes.Add(*this); }
+void MeshRenderer::OnActivate() {
+    RenderSystem::Get().Registry().meshes.Add(*this);
+}
 
-void MeshRenderer::OnDeactivate() { RenderSystem::Get().Registry().meshes.Remove(*this); }
+void MeshRenderer::OnDeactivate() {
+    RenderSystem::Get().Registry().meshes.Remove(*this);
+}
 
 }  // namespace engine

@@ -59,7 +59,9 @@ void ParticleSystem::Stop() {
     owed_ = 0;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn(0.0f);
@@ -135,10 +137,16 @@ void ParticleSystem::OnFirstFrame() {
     if (playOnAwake && !toldToPlayOrStop_) playing_ = true;
 }
 
-void ParticleSystem::OnActivate() { RenderSystem::Get().Registry().particles.Add(*this); }
+void ParticleSystem::OnActivate() {
+    RenderSystem::Get().Registry().particles.Add(*this);
+}
 
-void ParticleSystem::OnDeactivate() { RenderSystem::Get().Registry().particles.Remove(*this); }
+void ParticleSystem::OnDeactivate() {
+    RenderSystem::Get().Registry().particles.Remove(*this);
+}
 
-void ParticleSystem::OnFrame() { Simulate(Time::Delta()); }
+void ParticleSystem::OnFrame() {
+    Simulate(Time::Delta());
+}
 
 }  // namespace engine

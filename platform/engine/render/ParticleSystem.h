@@ -26,9 +26,9 @@ ENGINE_ENUM_NAMES(engine::ParticleShape, {engine::ParticleShape::Cone, "Cone"},
 namespace engine {
 
 struct Particle {
-    Vec3 position{0};  ///< world metres
-    Vec3 velocity{0};  ///< metres per second
-    float age = 0;     ///< seconds
+    Vec3 position{0};    ///< world metres
+    Vec3 velocity{0};    ///< metres per second
+    float age = 0;       ///< seconds
     float lifetime = 1;  ///< seconds
 };
 
@@ -39,22 +39,22 @@ public:
 
     static constexpr float kGravity = 9.81f;  ///< metres per second², downwards
 
-    float emissionRate = 10;     ///< particles per second of game time while playing
-    float lifetime = 1;          ///< seconds
-    float startSpeed = 2;        ///< metres per second
-    float startSize = 0.2f;      ///< metres across
-    float endSize = -1;          ///< metres across at the end of life; negative: startSize
-    float gravityModifier = 0;   ///< multiplies gravity (1: falls like a stone)
+    float emissionRate = 10;    ///< particles per second of game time while playing
+    float lifetime = 1;         ///< seconds
+    float startSpeed = 2;       ///< metres per second
+    float startSize = 0.2f;     ///< metres across
+    float endSize = -1;         ///< metres across at the end of life; negative: startSize
+    float gravityModifier = 0;  ///< multiplies gravity (1: falls like a stone)
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     ParticleShape shape = ParticleShape::Cone;
-    float coneAngle = 25;        ///< degrees from the axis (Cone)
-    float radius = 0.1f;         ///< metres: the cone's base or the sphere (start positions)
-    int maxParticles = 1000;     ///< alive at once; emission beyond it is dropped
-    bool playOnAwake = true;     ///< starts playing at its first frame unless Play or Stop came first
-    TextureHandle texture;       ///< null: the SoftParticle built-in
+    float coneAngle = 25;     ///< degrees from the axis (Cone)
+    float radius = 0.1f;      ///< metres: the cone's base or the sphere (start positions)
+    int maxParticles = 1000;  ///< alive at once; emission beyond it is dropped
+    bool playOnAwake = true;  ///< starts playing at its first frame unless Play or Stop came first
+    TextureHandle texture;    ///< null: the SoftParticle built-in
     BlendMode blend = BlendMode::Alpha;
-    int seed = 1;                ///< varies the random directions (mixed with the object)
+    int seed = 1;  ///< varies the random directions (mixed with the object)
 
     void Play();
     /// Stops emitting; live particles finish their lives.
@@ -93,7 +93,7 @@ private:
     bool seeded_ = false;
     bool playing_ = false;
     bool toldToPlayOrStop_ = false;  ///< Play or Stop was called: playOnAwake no longer decides
-    double owed_ = 0;  ///< emission owed but not yet a whole particle
+    double owed_ = 0;                ///< emission owed but not yet a whole particle
     uint64_t emitted_ = 0;
 };
 

@@ -22,13 +22,13 @@ class GlyphAtlas;
 
 /// The main camera's view.
 struct FrameView {
-    bool hasCamera = false;     ///< false: no live camera; only the screen layer is drawn
-    int width = 0;              ///< screen pixels
-    int height = 0;             ///< screen pixels
+    bool hasCamera = false;  ///< false: no live camera; only the screen layer is drawn
+    int width = 0;           ///< screen pixels
+    int height = 0;          ///< screen pixels
     Mat4 view{1.0f};
     Mat4 projection{1.0f};
     Mat4 viewProjection{1.0f};
-    Vec3 position{0};           ///< world metres
+    Vec3 position{0};  ///< world metres
     Vec3 forward{0, 0, 1};
     Vec3 right{1, 0, 0};
     Vec3 up{0, 1, 0};
@@ -42,10 +42,10 @@ struct FrameSun {
     Vec3 direction{0, -1, 0};  ///< unit, the way the light travels (the light's forward axis)
     Vec3 radiance{0};          ///< colour × intensity
     bool shadows = false;
-    float shadowStrength = 1;  ///< 0..1: how much of the sun a shadow takes away
+    float shadowStrength = 1;        ///< 0..1: how much of the sun a shadow takes away
     Mat4 lightViewProjection{1.0f};  ///< world to the shadow map's clip space
-    float shadowTexel = 0;     ///< world metres one shadow-map texel covers
-    int mapSize = 0;           ///< shadow-map texels along a side
+    float shadowTexel = 0;           ///< world metres one shadow-map texel covers
+    int mapSize = 0;                 ///< shadow-map texels along a side
 };
 
 struct MeshDraw {
@@ -97,7 +97,7 @@ struct RenderFrame {
     std::vector<WorldBatch> worldBatches;  ///< trails first, then particles
     std::vector<ScreenVertex> screenVertices;
     std::vector<ScreenBatch> screenBatches;  ///< images and text by order, then fades
-    GlyphAtlas* glyphs = nullptr;  ///< the atlas the glyph batches sample (may be null)
+    GlyphAtlas* glyphs = nullptr;            ///< the atlas the glyph batches sample (may be null)
 
     /// Empties the lists, keeping their storage.
     void Clear();

@@ -40,8 +40,12 @@ struct RenderRegistry {
     std::vector<ScreenItem> screenItems;
     uint64_t nextSequence = 1;
 
-    void AddScreenItem(ScreenImage& image) { screenItems.push_back({&image, nullptr, nextSequence++}); }
-    void AddScreenItem(ScreenText& text) { screenItems.push_back({nullptr, &text, nextSequence++}); }
+    void AddScreenItem(ScreenImage& image) {
+        screenItems.push_back({&image, nullptr, nextSequence++});
+    }
+    void AddScreenItem(ScreenText& text) {
+        screenItems.push_back({nullptr, &text, nextSequence++});
+    }
     void RemoveScreenItem(const ScreenImage& image) {
         std::erase_if(screenItems, [&](const ScreenItem& s) { return s.image == &image; });
     }

@@ -37,11 +37,16 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
 }
 
 EnvironmentSettings RenderSettings::Values() const {
-    return {ambient, fogMode, fogColor, fogDensity, fogStart, fogEnd, skyTop, skyHorizon, skyBottom};
+    return {ambient, fogMode, fogColor,   fogDensity, fogStart,
+            fogEnd,  skyTop,  skyHorizon, skyBottom};
 }
 
-void RenderSettings::OnActivate() { RenderSystem::Get().Registry().settings.Add(*this); }
+void RenderSettings::OnActivate() {
+    RenderSystem::Get().Registry().settings.Add(*this);
+}
 
-void RenderSettings::OnDeactivate() { RenderSystem::Get().Registry().settings.Remove(*this); }
+void RenderSettings::OnDeactivate() {
+    RenderSystem::Get().Registry().settings.Remove(*this);
+}
 
 }  // namespace engine

@@ -26,9 +26,9 @@ struct EnvironmentSettings {
     Color ambient{0.35f, 0.38f, 0.42f, 1};  ///< light reaching every surface, rgb
     FogMode fogMode = FogMode::None;
     Color fogColor{0.70f, 0.78f, 0.86f, 1};
-    float fogDensity = 0.01f;  ///< per metre (exponential modes)
-    float fogStart = 20;       ///< metres (linear)
-    float fogEnd = 200;        ///< metres (linear)
+    float fogDensity = 0.01f;                  ///< per metre (exponential modes)
+    float fogStart = 20;                       ///< metres (linear)
+    float fogEnd = 200;                        ///< metres (linear)
     Color skyTop{0.22f, 0.42f, 0.78f, 1};      ///< straight up
     Color skyHorizon{0.72f, 0.82f, 0.92f, 1};  ///< at the horizon
     Color skyBottom{0.36f, 0.38f, 0.36f, 1};   ///< straight down

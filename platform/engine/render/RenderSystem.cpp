@@ -28,7 +28,9 @@ RenderSystem::~RenderSystem() {
     backend_.reset();
 }
 
-RenderSystem& RenderSystem::Get() { return Engine::Current().Service<RenderSystem>(); }
+RenderSystem& RenderSystem::Get() {
+    return Engine::Current().Service<RenderSystem>();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Backends
@@ -126,7 +128,8 @@ void RenderSystem::DrawAll() {
 void RenderSystem::OnRender() {
     if (!gatherWithoutPixels_ && !backend_->DrawsPixels() && !pendingScreenshot_) return;
     BuildFrame();
-    if (window_ && Screen::HasTargetFrameRate()) window_->SetTargetFrameRate(Screen::TargetFrameRate());
+    if (window_ && Screen::HasTargetFrameRate())
+        window_->SetTargetFrameRate(Screen::TargetFrameRate());
     DrawAll();
     if (pendingScreenshot_) {
         WriteScreenshot(*pendingScreenshot_);
@@ -144,9 +147,10 @@ std::optional<TextureData> RenderSystem::ReadPixels() {
 
 bool RenderSystem::Screenshot(const std::string& path) {
     if (!backend_->DrawsPixels()) {
-        ErrorLog::Write(fmt::format("RenderSystem: no screenshot {}: the renderer draws no pixels "
-                                    "(headless); run in a window or under xvfb-run",
-                                    path));
+        ErrorLog::Write(
+            fmt::format("RenderSystem: no screenshot {}: the renderer draws no pixels "
+                        "(headless); run in a window or under xvfb-run",
+                        path));
         return false;
     }
     DrawAll();

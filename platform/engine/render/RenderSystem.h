@@ -5,11 +5,11 @@
 // billboards, screen layout); a backend turns it into pixels: the GL backend in a window, or
 // the null backend (the default) that draws nothing, for headless runs and tests.
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/render/RenderBackend.h"

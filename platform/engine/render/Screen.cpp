@@ -33,10 +33,16 @@ int Screen::TargetFrameRate() {
     return fps == kUnset ? 0 : fps;
 }
 
-void Screen::SetTargetFrameRate(int framesPerSecond) { gTargetFrameRate = framesPerSecond; }
+void Screen::SetTargetFrameRate(int framesPerSecond) {
+    gTargetFrameRate = framesPerSecond;
+}
 
-bool Screen::HasTargetFrameRate() { return gTargetFrameRate.load() != kUnset; }
+bool Screen::HasTargetFrameRate() {
+    return gTargetFrameRate.load() != kUnset;
+}
 
-void Screen::ResetTargetFrameRate() { gTargetFrameRate = kUnset; }
+void Screen::ResetTargetFrameRate() {
+    gTargetFrameRate = kUnset;
+}
 
 }  // namespace engine

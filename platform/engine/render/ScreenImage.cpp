@@ -25,15 +25,20 @@ Rect ScreenImage::PixelRect(const Vec2& screenSize) const {
 bool ScreenImage::SetTexture(std::string_view textureName) {
     TextureHandle found = TextureLibrary::Find(textureName);
     if (!found) {
-        ErrorLog::Write(fmt::format("{}: ScreenImage: no texture called \"{}\"", Path(), textureName));
+        ErrorLog::Write(
+            fmt::format("{}: ScreenImage: no texture called \"{}\"", Path(), textureName));
         return false;
     }
     texture = std::move(found);
     return true;
 }
 
-void ScreenImage::OnActivate() { RenderSystem::Get().Registry().AddScreenItem(*this); }
+void ScreenImage::OnActivate() {
+    RenderSystem::Get().Registry().AddScreenItem(*this);
+}
 
-void ScreenImage::OnDeactivate() { RenderSystem::Get().Registry().RemoveScreenItem(*this); }
+void ScreenImage::OnDeactivate() {
+    RenderSystem::Get().Registry().RemoveScreenItem(*this);
+}
 
 }  // namespace engine

@@ -16,10 +16,10 @@ class ScreenImage : public Component {
 public:
     static void Reflect(TypeBuilder<ScreenImage>& t);
 
-    TextureHandle texture;   ///< null: plain white
-    Color color{1, 1, 1, 1}; ///< tints the texture; alpha fades it
-    Rect pixelInset;         ///< pixels (see the top of this file)
-    int order = 0;           ///< screen items draw by increasing order, later ones on top
+    TextureHandle texture;    ///< null: plain white
+    Color color{1, 1, 1, 1};  ///< tints the texture; alpha fades it
+    Rect pixelInset;          ///< pixels (see the top of this file)
+    int order = 0;            ///< screen items draw by increasing order, later ones on top
 
     /// Where it is drawn on a screen of `screenSize` pixels.
     Rect PixelRect(const Vec2& screenSize) const;

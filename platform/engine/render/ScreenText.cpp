@@ -28,8 +28,12 @@ Vec2 ScreenText::BoxTopLeft(const Vec2& screenSize, float width, float height) c
     return {point.x - column * width, point.y + row * height};
 }
 
-void ScreenText::OnActivate() { RenderSystem::Get().Registry().AddScreenItem(*this); }
+void ScreenText::OnActivate() {
+    RenderSystem::Get().Registry().AddScreenItem(*this);
+}
 
-void ScreenText::OnDeactivate() { RenderSystem::Get().Registry().RemoveScreenItem(*this); }
+void ScreenText::OnDeactivate() {
+    RenderSystem::Get().Registry().RemoveScreenItem(*this);
+}
 
 }  // namespace engine

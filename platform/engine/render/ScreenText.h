@@ -12,9 +12,15 @@
 namespace engine {
 
 enum class ScreenTextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 }  // namespace engine
@@ -36,14 +42,14 @@ class ScreenText : public Component {
 public:
     static void Reflect(TypeBuilder<ScreenText>& t);
 
-    std::string text;            ///< UTF-8; '\n' breaks lines
-    float fontSize = 24;         ///< em size, pixels
+    std::string text;     ///< UTF-8; '\n' breaks lines
+    float fontSize = 24;  ///< em size, pixels
     Color color{1, 1, 1, 1};
     ScreenTextAnchor anchor = ScreenTextAnchor::UpperLeft;
     bool bold = false;
-    float maxWidth = 0;          ///< pixels to wrap at; 0: no wrapping
-    Vec2 pixelOffset{0, 0};      ///< pixels added to the anchor point
-    int order = 0;               ///< screen items draw by increasing order, later ones on top
+    float maxWidth = 0;      ///< pixels to wrap at; 0: no wrapping
+    Vec2 pixelOffset{0, 0};  ///< pixels added to the anchor point
+    int order = 0;           ///< screen items draw by increasing order, later ones on top
 
     /// The anchor point in pixels on a screen of `screenSize` pixels.
     Vec2 AnchorPoint(const Vec2& screenSize) const;

@@ -13,13 +13,20 @@ std::atomic<uint64_t> gNextTextureId{1};
 }  // namespace
 
 TextureAsset::TextureAsset(std::string name, TextureData data, TextureSampling sampling)
-    : name_(std::move(name)), data_(std::move(data)), sampling_(sampling), id_(gNextTextureId.fetch_add(1)) {
+    : name_(std::move(name)),
+      data_(std::move(data)),
+      sampling_(sampling),
+      id_(gNextTextureId.fetch_add(1)) {
     Check(data_);
     std::call_once(made_, [] {});
 }
 
-TextureAsset::TextureAsset(std::string name, std::function<TextureData()> make, TextureSampling sampling)
-    : name_(std::move(name)), make_(std::move(make)), sampling_(sampling), id_(gNextTextureId.fetch_add(1)) {}
+TextureAsset::TextureAsset(std::string name, std::function<TextureData()> make,
+                           TextureSampling sampling)
+    : name_(std::move(name)),
+      make_(std::move(make)),
+      sampling_(sampling),
+      id_(gNextTextureId.fetch_add(1)) {}
 
 const TextureData& TextureAsset::Data() const {
     std::call_once(made_, [this] {

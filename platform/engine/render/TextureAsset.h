@@ -28,7 +28,8 @@ public:
     TextureAsset(std::string name, TextureData data, TextureSampling sampling = {});
     /// An asset whose pixels `make` generates on first use (once, from any thread; `make` must
     /// return non-empty pixels).
-    TextureAsset(std::string name, std::function<TextureData()> make, TextureSampling sampling = {});
+    TextureAsset(std::string name, std::function<TextureData()> make,
+                 TextureSampling sampling = {});
 
     const std::string& Name() const { return name_; }
     const TextureData& Data() const;

@@ -30,13 +30,16 @@ TextureHandle MakeBuiltin(std::string_view name) {
         return std::make_shared<const TextureAsset>(std::string(name), std::move(data), sampling);
     };
     if (name == "White") return make(BuiltinTextures::White(), surface);
-    if (name == "CrosshairRing") return make(BuiltinTextures::CrosshairRing(kScreenImageSize), screen);
+    if (name == "CrosshairRing")
+        return make(BuiltinTextures::CrosshairRing(kScreenImageSize), screen);
     if (name == "Dot") return make(BuiltinTextures::Dot(kScreenImageSize), screen);
     if (name == "HitMarker") return make(BuiltinTextures::HitMarker(kScreenImageSize), screen);
-    if (name == "SoftParticle") return make(BuiltinTextures::SoftParticle(kScreenImageSize), screen);
+    if (name == "SoftParticle")
+        return make(BuiltinTextures::SoftParticle(kScreenImageSize), screen);
     // The surface textures take milliseconds each: made when first drawn.
     auto lazy = [&](std::function<TextureData()> generate) {
-        return std::make_shared<const TextureAsset>(std::string(name), std::move(generate), surface);
+        return std::make_shared<const TextureAsset>(std::string(name), std::move(generate),
+                                                    surface);
     };
     if (name == "Checker") return lazy([] { return ProceduralTextures::Checker({}); });
     if (name == "Noise") return lazy([] { return ProceduralTextures::Noise({}); });

@@ -15,13 +15,17 @@ void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
         .Method("Clear", &TrailRenderer::Clear);
 }
 
-void TrailRenderer::Clear() { points_.clear(); }
+void TrailRenderer::Clear() {
+    points_.clear();
+}
 
 void TrailRenderer::CollectPoints(std::vector<TrailPoint>& out) const {
     out.assign(points_.begin(), points_.end());
     const TrailPoint head{GetTransform().Position(), Time::Game()};
-    if (!out.empty() && out.back().time == head.time) out.back() = head;
-    else out.push_back(head);
+    if (!out.empty() && out.back().time == head.time)
+        out.back() = head;
+    else
+        out.push_back(head);
 }
 
 void TrailRenderer::OnActivate() {
@@ -30,7 +34,9 @@ void TrailRenderer::OnActivate() {
     RenderSystem::Get().Registry().trails.Add(*this);
 }
 
-void TrailRenderer::OnDeactivate() { RenderSystem::Get().Registry().trails.Remove(*this); }
+void TrailRenderer::OnDeactivate() {
+    RenderSystem::Get().Registry().trails.Remove(*this);
+}
 
 void TrailRenderer::OnLateFrame() {
     const double now = Time::Game();
@@ -50,7 +56,8 @@ void TrailRenderer::DropExpired(double now) {
     // Keep one expired point before the first live one: the ribbon cuts its tail there.
     size_t firstAlive = 0;
     while (firstAlive < points_.size() && now - points_[firstAlive].time >= time) ++firstAlive;
-    if (firstAlive > 1) points_.erase(points_.begin(), points_.begin() + static_cast<long>(firstAlive - 1));
+    if (firstAlive > 1)
+        points_.erase(points_.begin(), points_.begin() + static_cast<long>(firstAlive - 1));
 }
 
 }  // namespace engine

@@ -41,7 +41,8 @@ Vec3 Across(const std::vector<Section>& s, size_t i, const Vec3& viewer) {
     const Vec3 sight = s[i].position - viewer;
     Vec3 side = glm::cross(along, sight);
     // Looking straight down the trail: any direction across it will do.
-    if (glm::dot(side, side) < 1e-12f) side = glm::cross(along, std::abs(along.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
+    if (glm::dot(side, side) < 1e-12f)
+        side = glm::cross(along, std::abs(along.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
     return glm::normalize(side);
 }
 

@@ -23,7 +23,7 @@ struct TrailStyle {
     float endWidth = 0;    ///< metres
     float lifetime = 1;    ///< seconds a point lives (> 0)
     Color color{1, 1, 1, 1};
-    float endAlpha = 0;    ///< multiplies the colour's alpha at the tail
+    float endAlpha = 0;  ///< multiplies the colour's alpha at the tail
 };
 
 /// Appends the ribbon's triangles (six vertices per segment) to `out` and returns the number of

@@ -15,7 +15,9 @@ bool EnvSet(const char* name) {
     return value && *value;
 }
 
-bool IsHeadlessDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+bool IsHeadlessDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
 
 constexpr const char* kNoDisplay =
     "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (run with --headless --autoplay, or "
@@ -24,7 +26,8 @@ constexpr const char* kNoDisplay =
 /// Which driver SDL should use: nothing when the environment decides, "offscreen" when a
 /// caller that accepts it has no display; an error when there is no display and no consent.
 std::optional<std::string> CheckDisplay(const WindowOptions& options, std::string& error) {
-    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return std::nullopt;
+    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"))
+        return std::nullopt;
     if (options.allowOffscreen) return std::string("offscreen");
     error = kNoDisplay;
     return std::nullopt;
@@ -51,7 +54,8 @@ void SetContextAttributes(GraphicsApi api) {
 
 /// Asks for the best swap interval the driver accepts, walking down from `wanted`.
 VsyncMode ChooseSwapInterval(VsyncMode wanted) {
-    if (wanted == VsyncMode::Adaptive && SDL_GL_SetSwapInterval(-1) == 0) return VsyncMode::Adaptive;
+    if (wanted == VsyncMode::Adaptive && SDL_GL_SetSwapInterval(-1) == 0)
+        return VsyncMode::Adaptive;
     if (wanted != VsyncMode::Off && SDL_GL_SetSwapInterval(1) == 0) return VsyncMode::On;
     // Some drivers (Xvfb's) refuse even 0: they have no vsync to turn off, which is the same.
     SDL_GL_SetSwapInterval(0);
@@ -85,7 +89,8 @@ Window::OpenResult Window::Open(const WindowOptions& options) {
     // From here the window's destructor undoes what was made, the video start included.
     std::unique_ptr<Window> w(new Window());
     const char* current = SDL_GetCurrentVideoDriver();
-    if (!options.allowOffscreen && !EnvSet("SDL_VIDEODRIVER") && IsHeadlessDriver(current ? current : "")) {
+    if (!options.allowOffscreen && !EnvSet("SDL_VIDEODRIVER") &&
+        IsHeadlessDriver(current ? current : "")) {
         result.error = kNoDisplay;
         return result;
     }
@@ -94,14 +99,15 @@ Window::OpenResult Window::Open(const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->window_) {
         result.error = fmt::format("cannot open a window: {}", SDL_GetError());
         return result;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
-    const char* apiName = options.api == GraphicsApi::OpenGLES30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    const char* apiName =
+        options.api == GraphicsApi::OpenGLES30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     if (!w->context_) {
         result.error = fmt::format("cannot make an {} context: {}", apiName, SDL_GetError());
         return result;
@@ -126,7 +132,9 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
 
 bool Window::HandleOwnKeys(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
@@ -137,7 +145,8 @@ bool Window::HandleOwnKeys(const SDL_Event& event) {
     return true;
 }
 
-void Window::HandleWindowEvent(const SDL_WindowEvent& e, const std::function<void(WindowEvent)>& notify) {
+void Window::HandleWindowEvent(const SDL_WindowEvent& e,
+                               const std::function<void(WindowEvent)>& notify) {
     if (e.windowID != SDL_GetWindowID(window_)) return;
     auto tell = [&](WindowEvent what) {
         if (notify) notify(what);
@@ -203,7 +212,8 @@ void Window::Present() {
         return;
     }
     if (now < nextFrameDue_) {
-        const double seconds = static_cast<double>(nextFrameDue_ - now) / static_cast<double>(frequency);
+        const double seconds =
+            static_cast<double>(nextFrameDue_ - now) / static_cast<double>(frequency);
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
     nextFrameDue_ += period;

@@ -24,16 +24,16 @@ enum class GraphicsApi { OpenGL33, OpenGLES30 };
 
 struct WindowOptions {
     std::string title = "Arrowtime";
-    int width = 1280;   ///< windowed size, screen points (pixels on a normal-DPI screen)
-    int height = 720;   ///< screen points
+    int width = 1280;  ///< windowed size, screen points (pixels on a normal-DPI screen)
+    int height = 720;  ///< screen points
     WindowMode mode = WindowMode::Windowed;
     bool resizable = true;
-    bool hidden = false;         ///< never shown (tests and benchmarks)
+    bool hidden = false;  ///< never shown (tests and benchmarks)
     /// Accept SDL's offscreen driver (EGL, no display) instead of failing. Tests only: a
     /// player without a display should hear about it.
     bool allowOffscreen = false;
     VsyncMode vsync = VsyncMode::Adaptive;
-    int targetFrameRate = 60;    ///< frames per second paced to without vsync; 0: unpaced
+    int targetFrameRate = 60;  ///< frames per second paced to without vsync; 0: unpaced
     GraphicsApi api = GraphicsApi::OpenGL33;
 
     /// Parses "WIDTHxHEIGHT" (e.g. "1280x720"); nothing for anything else or a size below 1.
@@ -95,7 +95,8 @@ public:
 private:
     Window() = default;
     bool HandleOwnKeys(const SDL_Event& event);
-    void HandleWindowEvent(const SDL_WindowEvent& event, const std::function<void(WindowEvent)>& notify);
+    void HandleWindowEvent(const SDL_WindowEvent& event,
+                           const std::function<void(WindowEvent)>& notify);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -14,7 +14,9 @@ void Button::Reflect(TypeBuilder<Button>& t) {
         .Method("Click", &Button::Click);
 }
 
-void Button::AddClickHandler(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
+void Button::AddClickHandler(std::function<void()> handler) {
+    handlers_.push_back(std::move(handler));
+}
 
 void Button::Click() {
     if (!isEnabled || !IsLive()) return;
@@ -58,7 +60,9 @@ void Button::OnPointerUp(const PointerInfo&, bool over) {
     if (wasPressed && over) Click();
 }
 
-void Button::OnPointerCancel() { pressed_ = over_ = false; }
+void Button::OnPointerCancel() {
+    pressed_ = over_ = false;
+}
 
 void Button::OnDeactivate() {
     Widget::OnDeactivate();

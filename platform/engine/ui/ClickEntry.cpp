@@ -33,10 +33,12 @@ void ReadArgument(const Json& j, ClickEntry& entry, LoadContext& ctx) {
         entry.arg = j.get<std::string>();
     } else if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string()) {
         ClickEntry* target = &entry;
-        ctx.DeferReference(j["object"].get<std::string>(),
-                           [target](SceneObject& object) { target->arg = Ref<SceneObject>(&object); });
+        ctx.DeferReference(j["object"].get<std::string>(), [target](SceneObject& object) {
+            target->arg = Ref<SceneObject>(&object);
+        });
     } else {
-        throw FieldError("an \"arg\" that is a boolean, a number, a string, null or {\"object\": path}");
+        throw FieldError(
+            "an \"arg\" that is a boolean, a number, a string, null or {\"object\": path}");
     }
 }
 
@@ -63,7 +65,8 @@ ClickEntry ClickEntry::Bind(Component& target, std::string_view method, Value ar
     entry.method = std::string(method);
     entry.arg = std::move(arg);
     entry.methodInfo = target.Type().FindMethod(method);
-    assert(entry.methodInfo && "ClickEntry::Bind: the target's class registers no method of that name");
+    assert(entry.methodInfo &&
+           "ClickEntry::Bind: the target's class registers no method of that name");
     return entry;
 }
 
@@ -73,7 +76,8 @@ void ClickEntry::Invoke(Component& owner, std::string_view listName, const Value
     Engine::Current().Guard(&owner, callback.c_str(), [&] {
         Component* component = target.Get();
         if (!component) throw MissingReference(type);
-        const bool useValue = value && methodInfo->arity == 1 && std::holds_alternative<std::monostate>(arg);
+        const bool useValue =
+            value && methodInfo->arity == 1 && std::holds_alternative<std::monostate>(arg);
         methodInfo->invoke(*component, useValue ? *value : arg);
     });
 }
@@ -88,8 +92,10 @@ void FieldCodec<ClickEntry>::Read(const Json& j, ClickEntry& v, LoadContext& ctx
     if (!j.is_object()) throw FieldError(Expected());
     for (auto& [key, value] : j.items()) {
         if (key != "target" && key != "type" && key != "method" && key != "arg") {
-            throw FieldError(fmt::format(
-                "a handler with only \"target\", \"type\", \"method\" and \"arg\"; \"{}\" is not one", key));
+            throw FieldError(
+                fmt::format("a handler with only \"target\", \"type\", \"method\" and \"arg\"; "
+                            "\"{}\" is not one",
+                            key));
         }
     }
     v.targetPath = RequiredString(j, "target");
@@ -97,12 +103,13 @@ void FieldCodec<ClickEntry>::Read(const Json& j, ClickEntry& v, LoadContext& ctx
     v.method = RequiredString(j, "method");
     const TypeInfo* type = TypeRegistry::Get().Find(v.type);
     if (!type) {
-        throw FieldError(fmt::format("a registered component type in \"type\"; \"{}\" is none", v.type));
+        throw FieldError(
+            fmt::format("a registered component type in \"type\"; \"{}\" is none", v.type));
     }
     v.methodInfo = type->FindMethod(v.method);
     if (!v.methodInfo) {
-        throw FieldError(fmt::format("a method of {} in \"method\"; {} has no method \"{}\"", v.type,
-                                     v.type, v.method));
+        throw FieldError(fmt::format("a method of {} in \"method\"; {} has no method \"{}\"",
+                                     v.type, v.type, v.method));
     }
     if (auto arg = j.find("arg"); arg != j.end()) {
         if (v.methodInfo->arity == 0) {

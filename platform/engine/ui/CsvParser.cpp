@@ -56,8 +56,9 @@ private:
         const size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) {
             if (text_[pos_] == '"') {
-                Fail(line_, "a quote inside an unquoted field (quote the whole field and write "
-                            "the quote twice: \"\")");
+                Fail(line_,
+                     "a quote inside an unquoted field (quote the whole field and write "
+                     "the quote twice: \"\")");
             }
             if (text_[pos_] == '\r') Fail(line_, "a carriage return that does not end a line");
             ++pos_;
@@ -70,7 +71,8 @@ private:
         ++pos_;
         std::string out;
         for (;;) {
-            if (pos_ >= text_.size()) Fail(startLine, "a quoted field that never ends (a missing closing quote)");
+            if (pos_ >= text_.size())
+                Fail(startLine, "a quoted field that never ends (a missing closing quote)");
             const char c = text_[pos_++];
             if (c == '"') {
                 if (pos_ < text_.size() && text_[pos_] == '"') {

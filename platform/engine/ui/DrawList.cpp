@@ -10,7 +10,9 @@ void DrawList::Clear() {
     clip_.reset();
 }
 
-void DrawList::SetClip(const std::optional<Rect>& clip) { clip_ = clip; }
+void DrawList::SetClip(const std::optional<Rect>& clip) {
+    clip_ = clip;
+}
 
 void DrawList::AddQuad(const Vec2 (&corners)[4], const Vec2 (&local)[4], const Vec4& color,
                        const Vec4& shape, const DrawQuad& info) {

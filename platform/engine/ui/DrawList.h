@@ -46,9 +46,9 @@ struct DrawCommand {
 /// What a quad shows, kept beside the vertices for tests and debugging tools.
 struct DrawQuad {
     QuadKind kind = QuadKind::Box;
-    int icon = 0;             ///< the IconShape of an icon quad
-    Rect bounds;              ///< screen pixels: the axis-aligned box around the shape
-    Color color;              ///< after alpha inheritance and the disabled look
+    int icon = 0;                    ///< the IconShape of an icon quad
+    Rect bounds;                     ///< screen pixels: the axis-aligned box around the shape
+    Color color;                     ///< after alpha inheritance and the disabled look
     const Widget* widget = nullptr;  ///< the widget that drew it
 };
 

@@ -20,9 +20,13 @@ TextAlign Horizontal(TextAnchor a) {
 }
 
 /// 0 for the top row, 0.5 for the middle, 1 for the bottom.
-float VerticalFraction(TextAnchor a) { return 0.5f * static_cast<float>(static_cast<int>(a) / 3); }
+float VerticalFraction(TextAnchor a) {
+    return 0.5f * static_cast<float>(static_cast<int>(a) / 3);
+}
 
-float HorizontalFraction(TextAnchor a) { return 0.5f * static_cast<float>(static_cast<int>(a) % 3); }
+float HorizontalFraction(TextAnchor a) {
+    return 0.5f * static_cast<float>(static_cast<int>(a) % 3);
+}
 
 }  // namespace
 
@@ -59,8 +63,14 @@ void Label::RelabelIfStale() {
 }
 
 void Label::EnsureLaidOut(const TextContext& context, const Rect& rect) {
-    LayoutKey wanted{text,  fontSize * context.uiScale, rect.width * context.uiScale,
-                     rect.height * context.uiScale, bold, wrap, shrinkToFit, alignment};
+    LayoutKey wanted{text,
+                     fontSize * context.uiScale,
+                     rect.width * context.uiScale,
+                     rect.height * context.uiScale,
+                     bold,
+                     wrap,
+                     shrinkToFit,
+                     alignment};
     if (wanted == laidKey_ && laidPixelSize_ > 0) return;
     LayoutOptions options;
     options.pixelSize = std::max(wanted.pixelSize, 0.5f);
@@ -86,7 +96,8 @@ void Label::ShrinkToFit(const TextContext& context, LayoutOptions& options, floa
             overflow = std::max(overflow, textLayout_.width / options.maxWidth);
         }
         if (overflow <= 1.0f || options.pixelSize <= kSmallestFitPixels) return;
-        const float factor = options.wrap ? std::min(0.95f, 1.0f / std::sqrt(overflow)) : 1.0f / overflow;
+        const float factor =
+            options.wrap ? std::min(0.95f, 1.0f / std::sqrt(overflow)) : 1.0f / overflow;
         options.pixelSize = std::max(kSmallestFitPixels, options.pixelSize * factor);
         textLayout_ = LayoutText(context.shaper, text, options);
         ++context.stats.textLayouts;
@@ -99,7 +110,8 @@ void Label::PlaceGlyphs(const TextContext& context) {
     const float toVirtual = 1.0f / laidScale_;
     for (const TextLine& line : textLayout_.lines) {
         for (const ShapedGlyph& g : line.glyphs) {
-            const std::optional<AtlasGlyph> placed = context.atlas.Find(g.face, g.glyph, laidPixelSize_);
+            const std::optional<AtlasGlyph> placed =
+                context.atlas.Find(g.face, g.glyph, laidPixelSize_);
             if (!placed || placed->rect.Empty()) continue;
             const float left = g.x + placed->left;
             const float bottom = g.y + placed->top - placed->height;

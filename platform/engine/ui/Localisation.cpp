@@ -33,7 +33,9 @@ Localisation::Localisation(Engine& engine) : engine_(engine) {
     RestoreStored();
 }
 
-Localisation& Localisation::Get() { return Engine::Current().Service<Localisation>(); }
+Localisation& Localisation::Get() {
+    return Engine::Current().Service<Localisation>();
+}
 
 bool Localisation::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,19 +56,26 @@ bool Localisation::LoadFile(const std::string& path) {
 
 void Localisation::LoadText(std::string_view csv, const std::string& fileName) {
     const std::vector<CsvRow> rows = ParseCsv(csv, fileName);
-    if (rows.empty()) throw LoadError(fileName, "line 1", "expected a header row: \"key\", then one column per language");
+    if (rows.empty())
+        throw LoadError(fileName, "line 1",
+                        "expected a header row: \"key\", then one column per language");
     const CsvRow& header = rows[0];
     const auto at = [&](const CsvRow& row) { return fmt::format("line {}", row.line); };
-    if (header.fields[0] != "key") throw LoadError(fileName, at(header), "expected the first column to be named \"key\"");
+    if (header.fields[0] != "key")
+        throw LoadError(fileName, at(header), "expected the first column to be named \"key\"");
     std::vector<std::string> languages(header.fields.begin() + 1, header.fields.end());
-    if (languages.empty()) throw LoadError(fileName, at(header), "expected at least one language column after \"key\"");
+    if (languages.empty())
+        throw LoadError(fileName, at(header),
+                        "expected at least one language column after \"key\"");
     for (size_t i = 0; i < languages.size(); ++i) {
         if (languages[i].empty()) {
-            throw LoadError(fileName, at(header), fmt::format("expected a language name in column {}", i + 2));
+            throw LoadError(fileName, at(header),
+                            fmt::format("expected a language name in column {}", i + 2));
         }
         if (std::find(languages.begin(), languages.begin() + static_cast<long>(i), languages[i]) !=
             languages.begin() + static_cast<long>(i)) {
-            throw LoadError(fileName, at(header), "the language \"" + languages[i] + "\" has two columns");
+            throw LoadError(fileName, at(header),
+                            "the language \"" + languages[i] + "\" has two columns");
         }
     }
     std::unordered_map<std::string, std::vector<std::string>> table;
@@ -74,14 +83,16 @@ void Localisation::LoadText(std::string_view csv, const std::string& fileName) {
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
         if (row.fields.size() != header.fields.size()) {
-            throw LoadError(fileName, at(row),
-                            fmt::format("expected {} fields (the key and a text per language), found {}",
-                                        header.fields.size(), row.fields.size()));
+            throw LoadError(
+                fileName, at(row),
+                fmt::format("expected {} fields (the key and a text per language), found {}",
+                            header.fields.size(), row.fields.size()));
         }
         const std::string& key = row.fields[0];
         if (key.empty()) throw LoadError(fileName, at(row), "expected a key in the first field");
         if (auto [it, fresh] = lineOf.emplace(key, row.line); !fresh) {
-            throw LoadError(fileName, at(row), fmt::format("the key \"{}\" is already on line {}", key, it->second));
+            throw LoadError(fileName, at(row),
+                            fmt::format("the key \"{}\" is already on line {}", key, it->second));
         }
         table.emplace(key, std::vector<std::string>(row.fields.begin() + 1, row.fields.end()));
     }
@@ -105,8 +116,8 @@ int Localisation::IndexOf(std::string_view language) const {
 bool Localisation::Select(std::string_view language) {
     const int index = IndexOf(language);
     if (index < 0) {
-        ErrorLog::Warn(fmt::format("localisation: unknown language \"{}\"; the known ones are {}", language,
-                                   JoinNames(languages_)));
+        ErrorLog::Warn(fmt::format("localisation: unknown language \"{}\"; the known ones are {}",
+                                   language, JoinNames(languages_)));
         return false;
     }
     Use(static_cast<size_t>(index));
@@ -118,8 +129,9 @@ void Localisation::RestoreStored() {
     const std::string stored = engine_.Settings().GetString(kSettingKey, kDefaultLanguage);
     int index = IndexOf(stored);
     if (index < 0) {
-        ErrorLog::Warn(fmt::format("localisation: the stored language \"{}\" is not known; using {}", stored,
-                                   kDefaultLanguage));
+        ErrorLog::Warn(
+            fmt::format("localisation: the stored language \"{}\" is not known; using {}", stored,
+                        kDefaultLanguage));
         index = std::max(0, IndexOf(kDefaultLanguage));
     }
     Use(static_cast<size_t>(index));
@@ -139,25 +151,28 @@ std::string Localisation::Get(std::string_view key) {
     auto it = rows_.find(std::string(key));
     if (it == rows_.end()) {
         if (warned_.insert("key " + std::string(key)).second) {
-            ErrorLog::Warn(fmt::format("localisation: no text for the key \"{}\"; the key is shown", key));
+            ErrorLog::Warn(
+                fmt::format("localisation: no text for the key \"{}\"; the key is shown", key));
         }
         return std::string(key);
     }
     const std::vector<std::string>& texts = it->second;
     if (!texts[current_].empty()) return texts[current_];
     if (warned_.insert(fmt::format("text {} {}", key, current_)).second) {
-        ErrorLog::Warn(fmt::format("localisation: the key \"{}\" has no {} text; showing {}", key, Current(),
-                                   kDefaultLanguage));
+        ErrorLog::Warn(fmt::format("localisation: the key \"{}\" has no {} text; showing {}", key,
+                                   Current(), kDefaultLanguage));
     }
     const int english = IndexOf(kDefaultLanguage);
-    if (english >= 0 && !texts[static_cast<size_t>(english)].empty()) return texts[static_cast<size_t>(english)];
+    if (english >= 0 && !texts[static_cast<size_t>(english)].empty())
+        return texts[static_cast<size_t>(english)];
     return std::string(key);
 }
 
 void Localisation::WarnBadPattern(std::string_view key, const std::string& pattern) {
     if (warned_.insert("pattern " + std::string(key)).second) {
-        ErrorLog::Warn(fmt::format("localisation: the {} text of \"{}\" does not fit its arguments: {}", Current(),
-                                   key, pattern));
+        ErrorLog::Warn(
+            fmt::format("localisation: the {} text of \"{}\" does not fit its arguments: {}",
+                        Current(), key, pattern));
     }
 }
 

@@ -39,11 +39,26 @@ public:
     static constexpr std::string_view kDefaultLanguage = "English";
     /// The interface languages of the game, in the order the table's columns must follow (the
     /// start-up picks one by position).
-    static constexpr std::array<std::string_view, 20> kGameLanguages = {
-        "English", "Danish",     "German",  "Greek",     "Spanish",
-        "French",  "Indonesian", "Italian", "Japanese",  "Korean",
-        "Malay",   "Dutch",      "Norwegian", "Portuguese", "Russian",
-        "Swedish", "Thai",       "Turkish", "Chinese (Simplified)", "Chinese (Traditional)"};
+    static constexpr std::array<std::string_view, 20> kGameLanguages = {"English",
+                                                                        "Danish",
+                                                                        "German",
+                                                                        "Greek",
+                                                                        "Spanish",
+                                                                        "French",
+                                                                        "Indonesian",
+                                                                        "Italian",
+                                                                        "Japanese",
+                                                                        "Korean",
+                                                                        "Malay",
+                                                                        "Dutch",
+                                                                        "Norwegian",
+                                                                        "Portuguese",
+                                                                        "Russian",
+                                                                        "Swedish",
+                                                                        "Thai",
+                                                                        "Turkish",
+                                                                        "Chinese (Simplified)",
+                                                                        "Chinese (Traditional)"};
 
     /// Loads `<content root>/localisation.csv` when the project has a content root, then
     /// restores the stored language.

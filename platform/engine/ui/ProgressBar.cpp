@@ -19,7 +19,9 @@ ProgressBar::ProgressBar() {
     size = {400, 24};
 }
 
-void ProgressBar::SetValue(float value) { value_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+void ProgressBar::SetValue(float value) {
+    value_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 
 void ProgressBar::Draw(UiPainter& painter) {
     const Rect& r = Layout().rect;

@@ -7,7 +7,8 @@
 namespace engine {
 
 void Rotator::Reflect(TypeBuilder<Rotator>& t) {
-    t.Field("degreesPerSecond", &Rotator::degreesPerSecond).Field("useRealTime", &Rotator::useRealTime);
+    t.Field("degreesPerSecond", &Rotator::degreesPerSecond)
+        .Field("useRealTime", &Rotator::useRealTime);
 }
 
 void Rotator::Advance(float seconds) {
@@ -15,7 +16,9 @@ void Rotator::Advance(float seconds) {
     GetTransform().Rotate(degreesPerSecond * seconds);
 }
 
-void Rotator::OnActivate() { UiSystem::Get().Register(*this); }
+void Rotator::OnActivate() {
+    UiSystem::Get().Register(*this);
+}
 
 void Rotator::OnDeactivate() {
     if (UiSystem* ui = Engine::Current().FindService<UiSystem>()) ui->Unregister(*this);

@@ -8,6 +8,8 @@ void ScaleTween::Reflect(TypeBuilder<ScaleTween>& t) {
     t.Field("from", &ScaleTween::from).Field("to", &ScaleTween::to);
 }
 
-void ScaleTween::Apply(float curved) { GetTransform().SetLocalScale(from + (to - from) * curved); }
+void ScaleTween::Apply(float curved) {
+    GetTransform().SetLocalScale(from + (to - from) * curved);
+}
 
 }  // namespace engine

@@ -45,9 +45,13 @@ void ScrollView::ScrollBy(float distance) {
     SetScrollPosition(ScrollPosition() + distance / range);
 }
 
-Vec2 ScrollView::ChildOffset() const { return {0, ScrollPosition() * ScrollRange()}; }
+Vec2 ScrollView::ChildOffset() const {
+    return {0, ScrollPosition() * ScrollRange()};
+}
 
-void ScrollView::OnPointerDown(const PointerInfo&) { dragStartPosition_ = ScrollPosition(); }
+void ScrollView::OnPointerDown(const PointerInfo&) {
+    dragStartPosition_ = ScrollPosition();
+}
 
 void ScrollView::OnPointerDrag(const PointerInfo& pointer) {
     const float range = ScrollRange();

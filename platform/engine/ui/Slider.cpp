@@ -39,7 +39,9 @@ float Slider::Constrained(float value) const {
     return value;
 }
 
-void Slider::SetValue(float value) { Change(value); }
+void Slider::SetValue(float value) {
+    Change(value);
+}
 
 void Slider::SetMinValue(float value) {
     min_ = value;
@@ -148,7 +150,9 @@ void Slider::OnPointerUp(const PointerInfo& pointer, bool) {
     FinishDrag();
 }
 
-void Slider::OnPointerCancel() { FinishDrag(); }
+void Slider::OnPointerCancel() {
+    FinishDrag();
+}
 
 void Slider::Draw(UiPainter& painter) {
     const Rect& r = Layout().rect;
@@ -168,7 +172,8 @@ void Slider::Draw(UiPainter& painter) {
     }
     if (!showThumb) return;
     const float d = cross * 0.9f;
-    const Vec2 centre = horizontal ? Vec2(at, r.y + r.height * 0.5f) : Vec2(r.x + r.width * 0.5f, at);
+    const Vec2 centre =
+        horizontal ? Vec2(at, r.y + r.height * 0.5f) : Vec2(r.x + r.width * 0.5f, at);
     painter.Circle({centre.x - d * 0.5f, centre.y - d * 0.5f, d, d}, thumbColor);
 }
 

@@ -39,9 +39,13 @@ void Tween::Reflect(TypeBuilder<Tween>& t) {
         .Method("ResetToBeginning", &Tween::ResetToBeginning);
 }
 
-void Tween::PlayForward() { Play(1); }
+void Tween::PlayForward() {
+    Play(1);
+}
 
-void Tween::PlayReverse() { Play(-1); }
+void Tween::PlayReverse() {
+    Play(-1);
+}
 
 void Tween::Play(int direction) {
     direction_ = direction;

@@ -17,7 +17,9 @@ Rect Grown(const Rect& r, float by) {
     return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
 }
 
-Vec2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+Vec2 Centre(const Rect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.Right() && b.x < a.Right() && a.y < b.Top() && b.y < a.Top();
@@ -65,8 +67,10 @@ void UiPainter::Emit(const Rect& local, float margin, F&& shapeLocal, const Colo
     const Vec4 tint = Tinted(color);
     if (tint.a <= 0) return;
     const Affine2D& m = layout_->toScreen;
-    const Vec2 shapeCorners[4] = {{local.x, local.y}, {local.Right(), local.y},
-                                  {local.Right(), local.Top()}, {local.x, local.Top()}};
+    const Vec2 shapeCorners[4] = {{local.x, local.y},
+                                  {local.Right(), local.y},
+                                  {local.Right(), local.Top()},
+                                  {local.x, local.Top()}};
     Vec2 lo = m.Apply(shapeCorners[0]), hi = lo;
     for (const Vec2& p : shapeCorners) {
         lo = glm::min(lo, m.Apply(p));
@@ -89,8 +93,9 @@ void UiPainter::Box(const Rect& local, float radius, const Color& color) {
     const Vec2 c = Centre(local);
     const float r = std::clamp(radius, 0.0f, 0.5f * std::min(local.width, local.height));
     const Vec4 shape{static_cast<float>(QuadKind::Box), local.width * 0.5f, local.height * 0.5f, r};
-    Emit(local, kEdgeMarginPixels * unitsPerPixel_, [c](Vec2 p) { return p - c; }, color, shape,
-         QuadKind::Box);
+    Emit(
+        local, kEdgeMarginPixels * unitsPerPixel_, [c](Vec2 p) { return p - c; }, color, shape,
+        QuadKind::Box);
 }
 
 void UiPainter::Circle(const Rect& local, const Color& color) {
@@ -106,8 +111,9 @@ void UiPainter::Ring(Vec2 centre, float outerRadius, float thickness, float arcD
                      2 * outerRadius};
     const Vec4 shape{static_cast<float>(QuadKind::Ring), outerRadius,
                      std::min(thickness, outerRadius), halfAngle};
-    Emit(local, kEdgeMarginPixels * unitsPerPixel_, [centre](Vec2 p) { return p - centre; },
-         color, shape, QuadKind::Ring);
+    Emit(
+        local, kEdgeMarginPixels * unitsPerPixel_, [centre](Vec2 p) { return p - centre; }, color,
+        shape, QuadKind::Ring);
 }
 
 void UiPainter::Icon(const Rect& local, IconShape icon, const Color& color) {
@@ -116,12 +122,12 @@ void UiPainter::Icon(const Rect& local, IconShape icon, const Color& color) {
     const Vec2 c = Centre(square);
     const float half = square.width * 0.5f;
     const Vec4 shape{static_cast<float>(QuadKind::Icon), static_cast<float>(icon), 0, 0};
-    Emit(square, kEdgeMarginPixels * unitsPerPixel_, [c, half](Vec2 p) { return (p - c) / half; },
-         color, shape, QuadKind::Icon, static_cast<int>(icon));
+    Emit(
+        square, kEdgeMarginPixels * unitsPerPixel_, [c, half](Vec2 p) { return (p - c) / half; },
+        color, shape, QuadKind::Icon, static_cast<int>(icon));
 }
 
-void UiPainter::Glyph(const Rect& local, Vec2 uvTopLeft, Vec2 uvBottomRight,
-                      const Color& color) {
+void UiPainter::Glyph(const Rect& local, Vec2 uvTopLeft, Vec2 uvBottomRight, const Color& color) {
     // The atlas's rasterisation carries its own empty border, so the quad needs no margin.
     const Vec2 uvSpan = uvBottomRight - uvTopLeft;
     auto toUv = [&](Vec2 p) {

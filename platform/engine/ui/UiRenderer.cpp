@@ -25,10 +25,12 @@ void Attribute(GLuint index, GLint components, size_t offset) {
 UiRenderer::UiRenderer() {
     const bool es = !epoxy_is_desktop_gl();
     if (!es && epoxy_gl_version() < 33) {
-        error_ = "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
+        error_ =
+            "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
         return;
     }
-    program_ = gl::GlProgram::Build("ui", UiVertexShaderSource(es), UiFragmentShaderSource(es), error_);
+    program_ =
+        gl::GlProgram::Build("ui", UiVertexShaderSource(es), UiFragmentShaderSource(es), error_);
     if (!program_) return;
     screenUniform_ = program_->Location("uScreen");
     atlasUniform_ = program_->Location("uAtlas");
@@ -66,8 +68,8 @@ void UiRenderer::UploadAtlas(GlyphAtlas& atlas) {
     const bool whole = textureGeneration_ != atlas.Generation() || textureWidth_ != atlas.Width() ||
                        textureHeight_ != atlas.Height();
     if (whole) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas.Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.Pixels().data());
         textureGeneration_ = atlas.Generation();
         textureWidth_ = atlas.Width();
         textureHeight_ = atlas.Height();
@@ -76,8 +78,8 @@ void UiRenderer::UploadAtlas(GlyphAtlas& atlas) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty.x);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty.y);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x, dirty.y, dirty.width, dirty.height, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.Pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x, dirty.y, dirty.width, dirty.height, GL_RED,
+                        GL_UNSIGNED_BYTE, atlas.Pixels().data());
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -101,9 +103,11 @@ void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, in
 
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
                  list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
                  list.Indices().data(), GL_STREAM_DRAW);
     for (const DrawCommand& command : list.Commands()) {
         if (command.indexCount == 0) continue;
@@ -111,8 +115,10 @@ void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, in
             // Whole pixels that cover the clip: a row half inside is drawn (its quads are
             // anti-aliased at the content's own edges, not at the clip's).
             const Rect& c = *command.clip;
-            const GLint x0 = static_cast<GLint>(std::floor(c.x)), y0 = static_cast<GLint>(std::floor(c.y));
-            const GLint x1 = static_cast<GLint>(std::ceil(c.Right())), y1 = static_cast<GLint>(std::ceil(c.Top()));
+            const GLint x0 = static_cast<GLint>(std::floor(c.x)),
+                        y0 = static_cast<GLint>(std::floor(c.y));
+            const GLint x1 = static_cast<GLint>(std::ceil(c.Right())),
+                        y1 = static_cast<GLint>(std::ceil(c.Top()));
             glEnable(GL_SCISSOR_TEST);
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else {

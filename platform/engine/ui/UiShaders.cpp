@@ -4,7 +4,8 @@ namespace engine {
 namespace {
 
 std::string Header(bool es) {
-    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+              : "#version 330 core\n";
 }
 
 constexpr const char* kVertexBody = R"(
@@ -219,8 +220,12 @@ void main() {
 
 }  // namespace
 
-std::string UiVertexShaderSource(bool es) { return Header(es) + kVertexBody; }
+std::string UiVertexShaderSource(bool es) {
+    return Header(es) + kVertexBody;
+}
 
-std::string UiFragmentShaderSource(bool es) { return Header(es) + kFragmentBody; }
+std::string UiFragmentShaderSource(bool es) {
+    return Header(es) + kFragmentBody;
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/text/FontLibrary.h"
 #include "platform/engine/render/text/GlyphAtlas.h"
 #include "platform/engine/render/text/TextShaper.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/ui/Localisation.h"
 #include "platform/engine/ui/Rotator.h"
 #include "platform/engine/ui/Tween.h"
-#include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/UiRenderer.h"
 
 namespace engine {
@@ -24,7 +24,8 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.Service<Inpu
     engine.Service<Localisation>();
     // Only an audio system that already runs: the UI never starts the sound device itself.
     soundPlayer_ = [this](std::string_view clip) {
-        if (engine_.FindService<AudioSystem>()) AudioSource::PlayClipAt(std::string(clip), Vec3(0), 1, 0);
+        if (engine_.FindService<AudioSystem>())
+            AudioSource::PlayClipAt(std::string(clip), Vec3(0), 1, 0);
     };
     RefreshScreen();
     // The interface is drawn over every frame the renderer draws.
@@ -40,7 +41,9 @@ UiSystem::~UiSystem() {
     }
 }
 
-UiSystem& UiSystem::Get() { return Engine::Current().Service<UiSystem>(); }
+UiSystem& UiSystem::Get() {
+    return Engine::Current().Service<UiSystem>();
+}
 
 void UiSystem::OnInput() {
     UpdateLayout();
@@ -52,10 +55,12 @@ void UiSystem::OnAfterSequences() {
     const float real = engine_.Clock().realDelta;
     const float game = engine_.Clock().delta;
     tweens_.ForEach([&](Tween& tween) {
-        engine_.Guard(&tween, "Advance", [&] { tween.Advance(tween.ignoreTimeScale ? real : game); });
+        engine_.Guard(&tween, "Advance",
+                      [&] { tween.Advance(tween.ignoreTimeScale ? real : game); });
     });
     rotators_.ForEach([&](Rotator& rotator) {
-        engine_.Guard(&rotator, "Advance", [&] { rotator.Advance(rotator.useRealTime ? real : game); });
+        engine_.Guard(&rotator, "Advance",
+                      [&] { rotator.Advance(rotator.useRealTime ? real : game); });
     });
 }
 
@@ -72,7 +77,9 @@ GlyphAtlas& UiSystem::Atlas() {
     return *atlas_;
 }
 
-TextShaper& UiSystem::Shaper() { return TextShaper::Shared(); }
+TextShaper& UiSystem::Shaper() {
+    return TextShaper::Shared();
+}
 
 const DrawList& UiSystem::BuildDrawList() {
     RefreshScreen();
@@ -106,9 +113,10 @@ void UiSystem::Draw(int widthPx, int heightPx) {
     if (rendererFailed_ || widthPx <= 0 || heightPx <= 0) return;
     const Vec2 size(static_cast<float>(widthPx), static_cast<float>(heightPx));
     if (size != input_.ScreenSize() && !std::exchange(warnedDrawSize_, true)) {
-        ErrorLog::Warn(fmt::format("ui: drawing at {}x{} px but the input system's screen is {}x{}; "
-                                   "pointers will miss (the window must tell both its size)",
-                                   widthPx, heightPx, input_.ScreenSize().x, input_.ScreenSize().y));
+        ErrorLog::Warn(
+            fmt::format("ui: drawing at {}x{} px but the input system's screen is {}x{}; "
+                        "pointers will miss (the window must tell both its size)",
+                        widthPx, heightPx, input_.ScreenSize().x, input_.ScreenSize().y));
     }
     if (!builtOnce_ || builtFrame_ != engine_.Clock().frame || size != screen_) {
         SetScreen(size);
@@ -137,9 +145,10 @@ void UiSystem::Register(Widget& widget) {
     if (widget.system_) return;
     const SceneObject& object = widget.Object();
     if (auto it = widgetOf_.find(&object); it != widgetOf_.end() && it->second != &widget) {
-        ErrorLog::Write(fmt::format("{}: ui: a scene object carries one widget; this {} is ignored "
-                                    "beside its {} (put it on a child object)",
-                                    object.Path(), widget.Type().name, it->second->Type().name));
+        ErrorLog::Write(
+            fmt::format("{}: ui: a scene object carries one widget; this {} is ignored "
+                        "beside its {} (put it on a child object)",
+                        object.Path(), widget.Type().name, it->second->Type().name));
         return;
     }
     widget.system_ = this;
@@ -151,7 +160,8 @@ void UiSystem::Unregister(Widget& widget) {
     if (widget.system_ != this) return;
     widget.system_ = nullptr;
     widgets_.Remove(widget);
-    if (auto it = widgetOf_.find(&widget.Object()); it != widgetOf_.end() && it->second == &widget) {
+    if (auto it = widgetOf_.find(&widget.Object());
+        it != widgetOf_.end() && it->second == &widget) {
         widgetOf_.erase(it);
     }
     std::erase(ordered_, &widget);

@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/LiveList.h"
 #include "platform/engine/input/PointerTracker.h"
 #include "platform/engine/ui/DrawList.h"
-#include "platform/engine/core/LiveList.h"
 #include "platform/engine/ui/UiPainter.h"
 #include "platform/engine/ui/Widget.h"
 
@@ -52,8 +52,8 @@ class UiRenderer;
 
 class UiSystem : public Subsystem {
 public:
-    static constexpr float kVirtualWidth = 1280;   ///< virtual pixels
-    static constexpr float kVirtualHeight = 720;   ///< virtual pixels
+    static constexpr float kVirtualWidth = 1280;  ///< virtual pixels
+    static constexpr float kVirtualHeight = 720;  ///< virtual pixels
     /// Virtual pixels a press on a button inside a scroll view may move along the scroll axis
     /// before the scroll view takes it over as a drag.
     static constexpr float kScrollDragThreshold = 12;

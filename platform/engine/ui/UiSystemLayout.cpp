@@ -48,7 +48,9 @@ std::vector<int> SceneOrderKey(const SceneObject& object) {
 
 }  // namespace
 
-void UiSystem::RefreshScreen() { SetScreen(input_.ScreenSize()); }
+void UiSystem::RefreshScreen() {
+    SetScreen(input_.ScreenSize());
+}
 
 void UiSystem::SetScreen(Vec2 sizePx) {
     screen_ = glm::max(sizePx, Vec2(1, 1));

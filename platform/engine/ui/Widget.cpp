@@ -26,8 +26,8 @@ Widget::~Widget() {
 
 void Widget::AnchorRange(Vec2& lo, Vec2& hi) const {
     // Columns and rows of the nine points: left/centre/right, bottom/middle/top.
-    static constexpr Vec2 kPoints[] = {{0, 1},   {0.5f, 1},   {1, 1}, {0, 0.5f}, {0.5f, 0.5f},
-                                       {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}};
+    static constexpr Vec2 kPoints[] = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f},
+                                       {1, 0.5f}, {0, 0},    {0.5f, 0}, {1, 0}};
     switch (anchor) {
         case Anchor::Stretch:
             lo = {0, 0};
@@ -59,10 +59,9 @@ Rect Widget::RectIn(const Rect& parent) const {
 
 Rect Widget::ScreenRect() const {
     const Rect& r = layout_.rect;
-    const Vec2 corners[] = {layout_.toScreen.Apply({r.x, r.y}),
-                            layout_.toScreen.Apply({r.Right(), r.y}),
-                            layout_.toScreen.Apply({r.Right(), r.Top()}),
-                            layout_.toScreen.Apply({r.x, r.Top()})};
+    const Vec2 corners[] = {
+        layout_.toScreen.Apply({r.x, r.y}), layout_.toScreen.Apply({r.Right(), r.y}),
+        layout_.toScreen.Apply({r.Right(), r.Top()}), layout_.toScreen.Apply({r.x, r.Top()})};
     Vec2 lo = corners[0], hi = corners[0];
     for (const Vec2& c : corners) {
         lo = glm::min(lo, c);
@@ -84,7 +83,9 @@ bool Widget::ContainsScreenPoint(Vec2 screen) const {
     return p.x >= r.x && p.y >= r.y && p.x <= r.Right() && p.y <= r.Top();
 }
 
-void Widget::OnActivate() { Engine::Current().Service<UiSystem>().Register(*this); }
+void Widget::OnActivate() {
+    Engine::Current().Service<UiSystem>().Register(*this);
+}
 
 void Widget::OnDeactivate() {
     if (system_) system_->Unregister(*this);

@@ -65,9 +65,9 @@ struct WidgetLayout {
 
 /// A pointer as a widget sees it.
 struct PointerInfo {
-    int id = 0;           ///< the input system's pointer id
-    Vec2 screen{0, 0};    ///< screen pixels, bottom-left origin
-    Vec2 local{0, 0};     ///< the same point in the widget's layout coordinates
+    int id = 0;             ///< the input system's pointer id
+    Vec2 screen{0, 0};      ///< screen pixels, bottom-left origin
+    Vec2 local{0, 0};       ///< the same point in the widget's layout coordinates
     Vec2 pressLocal{0, 0};  ///< where the press began, layout coordinates
 };
 
@@ -156,9 +156,9 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Anchor, {engine::Anchor::TopLeft, "TopLeft"}, {engine::Anchor::Top, "Top"},
-                  {engine::Anchor::TopRight, "TopRight"}, {engine::Anchor::Left, "Left"},
-                  {engine::Anchor::Center, "Center"}, {engine::Anchor::Right, "Right"},
-                  {engine::Anchor::BottomLeft, "BottomLeft"}, {engine::Anchor::Bottom, "Bottom"},
-                  {engine::Anchor::BottomRight, "BottomRight"},
+ENGINE_ENUM_NAMES(engine::Anchor, {engine::Anchor::TopLeft, "TopLeft"},
+                  {engine::Anchor::Top, "Top"}, {engine::Anchor::TopRight, "TopRight"},
+                  {engine::Anchor::Left, "Left"}, {engine::Anchor::Center, "Center"},
+                  {engine::Anchor::Right, "Right"}, {engine::Anchor::BottomLeft, "BottomLeft"},
+                  {engine::Anchor::Bottom, "Bottom"}, {engine::Anchor::BottomRight, "BottomRight"},
                   {engine::Anchor::Stretch, "Stretch"}, {engine::Anchor::Custom, "Custom"});

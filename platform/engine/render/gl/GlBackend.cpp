@@ -73,7 +73,9 @@ void SetBlend(BlendMode mode) {
     }
 }
 
-void Rgb(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+void Rgb(GLint location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
 
 /// A dynamic vertex buffer with its vertex array, refilled every frame.
 struct StreamBuffer {
@@ -91,21 +93,23 @@ struct StreamBuffer {
     }
     void Attribute(GLuint location, GLint size, GLsizei stride, size_t offset) const {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
     }
     template <typename V>
     void Fill(const std::vector<V>& vertices) const {
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         // A new store each frame, so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)),
+                     vertices.data(), GL_STREAM_DRAW);
     }
 };
 
 class GlBackend final : public RenderBackend {
 public:
-    explicit GlBackend(Window& window) : window_(window), es_(window.Api() == GraphicsApi::OpenGLES30) {}
+    explicit GlBackend(Window& window)
+        : window_(window), es_(window.Api() == GraphicsApi::OpenGLES30) {}
     ~GlBackend() override;
 
     bool Init(std::string& error);
@@ -114,7 +118,8 @@ public:
     std::optional<TextureData> ReadPixels() override;
 
 private:
-    std::unique_ptr<GlProgram> Build(std::string_view name, const char* vs, const char* fs, std::string& error);
+    std::unique_ptr<GlProgram> Build(std::string_view name, const char* vs, const char* fs,
+                                     std::string& error);
     void UploadGlyphs(GlyphAtlas& atlas);
     void EnsureShadowMap(int size);
     void DrawShadowMap(const RenderFrame& frame);
@@ -199,8 +204,8 @@ void GlBackend::EnsureShadowMap(int size) {
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     // Linear filtering of a comparison gives 2 × 2 PCF per tap for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -222,8 +227,8 @@ void GlBackend::UploadGlyphs(GlyphAtlas& atlas) {
         if (!glyphTexture_) glGenTextures(1, &glyphTexture_);
         glBindTexture(GL_TEXTURE_2D, glyphTexture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas.Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.Pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -245,8 +250,8 @@ void GlBackend::UploadGlyphs(GlyphAtlas& atlas) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty.x);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty.y);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x, dirty.y, dirty.width, dirty.height, GL_RED, GL_UNSIGNED_BYTE,
-                    atlas.Pixels().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x, dirty.y, dirty.width, dirty.height, GL_RED,
+                    GL_UNSIGNED_BYTE, atlas.Pixels().data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -323,7 +328,8 @@ void GlBackend::DrawBackground(const RenderFrame& frame) {
     glDisable(GL_CULL_FACE);
     sky_->Use();
     const Mat4 inverse = glm::inverse(frame.view.viewProjection);
-    glUniformMatrix4fv(sky_->Location("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniformMatrix4fv(sky_->Location("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverse));
     glUniform3fv(sky_->Location("uCameraPosition"), 1, glm::value_ptr(frame.view.position));
     Rgb(sky_->Location("uSkyTop"), frame.environment.skyTop);
     Rgb(sky_->Location("uSkyHorizon"), frame.environment.skyHorizon);
@@ -365,7 +371,8 @@ void GlBackend::SetMaterial(const Material& m) {
     glUniform1f(u.specular, m.specular);
     glUniform1f(u.shininess, std::max(m.shininess, 1.0f));
     glUniform1i(u.unlit, m.unlit ? 1 : 0);
-    glUniform4f(u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    glUniform4f(u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                m.textureOffset.y);
     glBindTexture(GL_TEXTURE_2D, TextureOf(m.texture));
 }
 
@@ -408,14 +415,16 @@ void GlBackend::DrawOverlays(const RenderFrame& frame) {
     for (const WorldBatch& batch : frame.worldBatches) {
         SetBlend(batch.blend);
         glBindTexture(GL_TEXTURE_2D, TextureOf(batch.texture));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                     static_cast<GLsizei>(batch.count));
     }
 }
 
 void GlBackend::DrawScreen(const RenderFrame& frame) {
     if (frame.screenBatches.empty()) return;
     screen_->Use();
-    glUniform2f(screen_->Location("uScreenSize"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform2f(screen_->Location("uScreenSize"), static_cast<float>(width_),
+                static_cast<float>(height_));
     glUniform1i(screen_->Location("uTexture"), kTextureUnit);
     screenBuffer_.Fill(frame.screenVertices);
     glDisable(GL_DEPTH_TEST);
@@ -426,7 +435,8 @@ void GlBackend::DrawScreen(const RenderFrame& frame) {
     for (const ScreenBatch& batch : frame.screenBatches) {
         if (batch.glyphs && !glyphTexture_) continue;
         glBindTexture(GL_TEXTURE_2D, batch.glyphs ? glyphTexture_ : TextureOf(batch.texture));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                     static_cast<GLsizei>(batch.count));
     }
 }
 

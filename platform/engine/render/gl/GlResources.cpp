@@ -16,7 +16,9 @@ struct PackedVertex {
     uint8_t color[4];
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 std::vector<PackedVertex> Pack(const MeshData& data) {
     std::vector<PackedVertex> out(data.positions.size());
@@ -26,7 +28,10 @@ std::vector<PackedVertex> Pack(const MeshData& data) {
         const glm::vec3 n = i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < data.uvs.size() ? data.uvs[i] : glm::vec2(0);
         const glm::vec4 c = i < data.colors.size() ? data.colors[i] : glm::vec4(1);
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
+        v = {{p.x, p.y, p.z},
+             {n.x, n.y, n.z},
+             {uv.x, uv.y},
+             {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
     }
     return out;
 }
@@ -65,7 +70,8 @@ void GlMeshCache::Upload(const MeshAsset& mesh, GpuMesh& gpu) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)),
                  vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     Attribute(kPosition, 3, GL_FLOAT, GL_FALSE, offsetof(PackedVertex, position));
     Attribute(kNormal, 3, GL_FLOAT, GL_FALSE, offsetof(PackedVertex, normal));

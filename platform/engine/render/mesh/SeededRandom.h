@@ -25,7 +25,9 @@ public:
     }
 
     /// Uniform in 0 .. count - 1.
-    int Below(int count) { return std::min(count - 1, static_cast<int>(Range(0.0f, float(count)))); }
+    int Below(int count) {
+        return std::min(count - 1, static_cast<int>(Range(0.0f, float(count))));
+    }
 
     /// A direction, uniform over the sphere.
     glm::vec3 UnitVector() {
