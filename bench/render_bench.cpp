@@ -400,16 +400,6 @@ void BM_LevelFrameGl(benchmark::State& state) {
         }
         BenchLevel level;
         level.Build(engine);
-        if (getenv("XP_SHADOW")) render.Quality().shadowMapSize = atoi(getenv("XP_SHADOW"));
-        if (getenv("XP_NOSUN")) engine.FindObject("Sun")->SetActive(false);
-        if (getenv("XP_NOSCREEN"))
-            for (int i = 0; i < 50; ++i) {
-                engine.FindObject("Icon" + std::to_string(i))->SetActive(false);
-                engine.FindObject("Label" + std::to_string(i))->SetActive(false);
-            }
-        if (getenv("XP_NOPROPS"))
-            for (int i = 0; i < 300; ++i)
-                engine.FindObject("Prop" + std::to_string(i))->SetActive(false);
         // Warm up: uploads, shader variants, particles reaching their steady count.
         for (int i = 0; i < 150; ++i) {
             level.Animate(Time::Real());
