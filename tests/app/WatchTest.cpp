@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Watch.h"
+#include "tests/app/ExeRun.h"
 #include "tests/core/Recorder.h"
 
 using namespace enginetest;
@@ -20,22 +21,8 @@ nlohmann::json Sample(Engine& e, const std::string& path) {
     return p.Sample(e);
 }
 
-struct ExeRun {
-    int status;
-    std::string out;
-};
-
-/// Runs the built executable with `args` and captures standard output.
-ExeRun RunExe(const std::string& args) {
-    const std::string cmd = std::string(ARROWTIME_EXE) + " " + args + " 2>/dev/null";
-    ExeRun r{0, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using apptest::ExeRun;
+using apptest::RunExe;
 
 }  // namespace
 
