@@ -5,7 +5,10 @@
 #include "kit/controls/RigInput.h"
 #include "kit/controls/TouchButton.h"
 #include "kit/controls/TouchLookArea.h"
+#include "platform/engine/core/Math.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/ui/Widget.h"
 
 namespace kit {
 
@@ -24,7 +27,9 @@ void Forget(TouchRig* rig) {
 
 }  // namespace
 
-void TouchRig::Reflect(TypeBuilder<TouchRig>&) {}
+void TouchRig::Reflect(TypeBuilder<TouchRig>& t) {
+    t.Field("fadeTime", &TouchRig::fadeTime);
+}
 
 TouchRig::~TouchRig() {
     Forget(this);
@@ -53,6 +58,14 @@ TouchButton* TouchRig::FindButton(std::string_view name) const {
 
 std::vector<TouchLookArea*> TouchRig::LookAreas() const {
     return Object().GetComponentsInChildren<TouchLookArea>();
+}
+
+void TouchRig::OnLateFrame() {
+    auto* widget = GetComponent<Widget>();
+    if (!widget) return;
+    const float target = AnyButtonResponsive() ? 1.0f : 0.0f;
+    const float step = fadeTime > 0 ? Time::RealDelta() / fadeTime : 1.0f;
+    widget->alpha = MoveTowards(widget->alpha, target, step);
 }
 
 bool TouchRig::AnyButtonResponsive() const {

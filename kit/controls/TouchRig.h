@@ -37,7 +37,14 @@ public:
     /// Whether any of its buttons responds now.
     bool AnyButtonResponsive() const;
 
+    /// Real seconds the rig takes to fade out when every button goes off (a panel is up, the
+    /// action camera shows) and back in when one responds again.
+    float fadeTime = 0.15f;
+
     void OnCreate() override;
+    /// Fades the rig's own widget (and so every control drawn under it) out while none of its
+    /// buttons responds; a fully faded rig takes no pointer either.
+    void OnLateFrame() override;
     void OnActivate() override;
     void OnDeactivate() override;
     void OnRemove() override;

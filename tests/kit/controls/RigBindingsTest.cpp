@@ -242,5 +242,26 @@ TEST_F(RigButtonTest, AReaderDrivenByCodeKeepsItsValues) {
     EXPECT_TRUE(reader->pausePress);
 }
 
+TEST_F(RigTest, TheRigFadesOutWhileNoButtonRespondsAndBackWhenOneDoes) {
+    BuildRig();
+    auto& root = *rigObject->GetComponent<Widget>();
+    Frame();
+    EXPECT_FLOAT_EQ(root.alpha, 1);
+
+    // A panel switches every button off: the controls fade out over the rig's fade time.
+    for (auto& [name, button] : buttons) button->isEnabled = false;
+    const int fadeFrames = static_cast<int>(rig->fadeTime * 60 + 0.5f);
+    for (int i = 0; i < fadeFrames / 2; ++i) Frame();
+    EXPECT_GT(root.alpha, 0.2f);
+    EXPECT_LT(root.alpha, 0.8f);
+    for (int i = 0; i < fadeFrames; ++i) Frame();
+    EXPECT_FLOAT_EQ(root.alpha, 0);
+
+    // One button back is enough: the rig shows again.
+    buttons["Pause"]->isEnabled = true;
+    for (int i = 0; i < fadeFrames + 1; ++i) Frame();
+    EXPECT_FLOAT_EQ(root.alpha, 1);
+}
+
 }  // namespace
 }  // namespace kittest
