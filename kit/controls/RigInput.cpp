@@ -89,7 +89,8 @@ TouchButton* RigInput::ButtonAt(TouchRig& rig, Vec2 position) const {
     const UiSystem* ui = engine_.FindService<UiSystem>();
     TouchButton* best = nullptr;
     long bestRank = -1;
-    for (TouchButton* button : rig.Buttons()) {
+    rig.CollectButtons(scratchButtons_);
+    for (TouchButton* button : scratchButtons_) {
         if (!button->Responsive()) continue;
         const Widget* widget = button->GetComponent<Widget>();
         if (!widget || !widget->IsLive() || !widget->Layout().placed) continue;
@@ -171,7 +172,12 @@ void RigInput::RoutePointers(TouchRig* rig, std::vector<TouchButton*>& wentDown)
 // Buttons, look, readers
 
 void RigInput::FixButtons(TouchRig* rig, const std::vector<TouchButton*>& wentDown) {
-    std::vector<TouchButton*> buttons = rig ? rig->Buttons() : std::vector<TouchButton*>{};
+    std::vector<TouchButton*>& buttons = scratchButtons_;
+    if (rig) {
+        rig->CollectButtons(buttons);
+    } else {
+        buttons.clear();
+    }
     // A button that went off drops its pointers for good; they stay the rig's (claimed) so the
     // rest of the touch does not turn into a look drag.
     for (Hold& h : holds_) {

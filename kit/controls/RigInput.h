@@ -119,6 +119,8 @@ private:
     LiveList<CameraMover> movers_;
     bool captureAllowed_ = true;
     std::vector<TouchButton*> scratchDown_;
+    /// The rig's buttons this frame (kept, so a frame allocates nothing).
+    mutable std::vector<TouchButton*> scratchButtons_;
     /// The buttons and look areas fixed last frame (those that leave the rig go quiet).
     std::vector<Ref<TouchButton>> fixedButtons_;
     std::vector<Ref<TouchLookArea>> fixedAreas_;

@@ -35,13 +35,22 @@ TouchButton::Bindings TouchButton::DefaultBindingsFor(std::string_view name) {
     return b;
 }
 
-TouchButton::Bindings TouchButton::CurrentBindings() const {
-    Bindings b = defaultBindings ? DefaultBindingsFor(Object().Name()) : Bindings{};
-    for (const std::string& name : keys) {
-        const KeyCode code = InputSystem::KeyFromName(name);
+const TouchButton::Bindings& TouchButton::CurrentBindings() const {
+    const std::string& name = Object().Name();
+    if (bindingsMade_ && bindingsName_ == name && bindingsDefaults_ == defaultBindings &&
+        bindingsKeys_ == keys)
+        return bindings_;
+    Bindings b = defaultBindings ? DefaultBindingsFor(name) : Bindings{};
+    for (const std::string& keyName : keys) {
+        const KeyCode code = InputSystem::KeyFromName(keyName);
         if (code != kNoKey) b.keys.push_back(code);
     }
-    return b;
+    bindings_ = std::move(b);
+    bindingsName_ = name;
+    bindingsKeys_ = keys;
+    bindingsDefaults_ = defaultBindings;
+    bindingsMade_ = true;
+    return bindings_;
 }
 
 void TouchButton::OnCreate() {
@@ -66,7 +75,7 @@ void TouchButton::FixFrame(InputSystem& input, bool pointerWentDown) {
     }
     bool bindingHeld = false;
     bool bindingDown = false;
-    const Bindings b = CurrentBindings();
+    const Bindings& b = CurrentBindings();
     for (KeyCode k : b.keys) {
         bindingHeld = bindingHeld || input.KeyHeld(k);
         bindingDown = bindingDown || input.KeyDown(k);

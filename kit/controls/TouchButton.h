@@ -71,7 +71,9 @@ private:
     /// The standard bindings of a button name (none for other names).
     static Bindings DefaultBindingsFor(std::string_view name);
     /// The bindings in effect now (the name's defaults and `keys`).
-    Bindings CurrentBindings() const;
+    /// The default bindings (unless turned off) plus `keys`; worked out again only when the
+    /// object's name, `defaultBindings` or `keys` change.
+    const Bindings& CurrentBindings() const;
 
     /// Fixes this frame's state from the pointers routed to it and the bindings (RigInput).
     void FixFrame(InputSystem& input, bool pointerWentDown);
@@ -84,6 +86,11 @@ private:
     bool up_ = false;
     /// Bound controls held since the button went off are ignored until they are let go.
     bool bindingsSuppressed_ = false;
+    mutable Bindings bindings_;
+    mutable std::string bindingsName_;
+    mutable std::vector<std::string> bindingsKeys_;
+    mutable bool bindingsDefaults_ = false;
+    mutable bool bindingsMade_ = false;
 };
 
 }  // namespace kit

@@ -44,7 +44,35 @@ TouchRig* TouchRig::Current() {
 }
 
 std::vector<TouchButton*> TouchRig::Buttons() const {
-    return Object().GetComponentsInChildren<TouchButton>();
+    std::vector<TouchButton*> out;
+    CollectButtons(out);
+    return out;
+}
+
+namespace {
+
+/// Calls `visit(T&)` for every T among the active descendants of `root` (itself included), in
+/// scene order, without building a list on the way (the rig asks several times a frame).
+template <typename T, typename F>
+void ForEachIn(const SceneObject& root, F&& visit) {
+    root.VisitDepthFirst(false, [&](const SceneObject& o) {
+        for (Component* c : o.Components()) {
+            if (auto* t = dynamic_cast<T*>(c)) {
+                if (!visit(*t)) return false;
+            }
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+void TouchRig::CollectButtons(std::vector<TouchButton*>& out) const {
+    out.clear();
+    ForEachIn<TouchButton>(Object(), [&](TouchButton& b) {
+        out.push_back(&b);
+        return true;
+    });
 }
 
 TouchButton* TouchRig::FindButton(std::string_view name) const {
@@ -56,8 +84,13 @@ TouchButton* TouchRig::FindButton(std::string_view name) const {
     return found;
 }
 
-std::vector<TouchLookArea*> TouchRig::LookAreas() const {
-    return Object().GetComponentsInChildren<TouchLookArea>();
+const std::vector<TouchLookArea*>& TouchRig::LookAreas() const {
+    lookAreas_.clear();
+    ForEachIn<TouchLookArea>(Object(), [&](TouchLookArea& a) {
+        lookAreas_.push_back(&a);
+        return true;
+    });
+    return lookAreas_;
 }
 
 void TouchRig::OnLateFrame() {
@@ -70,8 +103,8 @@ void TouchRig::OnLateFrame() {
 
 bool TouchRig::AnyButtonResponsive() const {
     bool any = false;
-    Object().VisitDepthFirst(false, [&](const SceneObject& o) {
-        for (TouchButton* b : o.GetComponents<TouchButton>()) any = any || b->Responsive();
+    ForEachIn<TouchButton>(Object(), [&](TouchButton& b) {
+        any = b.Responsive();
         return !any;
     });
     return any;

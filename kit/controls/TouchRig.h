@@ -30,10 +30,13 @@ public:
     /// The touch buttons among the rig's active descendants (the rig object included), in
     /// scene order, whether they respond now or not.
     std::vector<TouchButton*> Buttons() const;
+    /// The same into `out` (cleared first), so a caller that keeps its vector allocates nothing.
+    void CollectButtons(std::vector<TouchButton*>& out) const;
     /// The first active button of that name, or null.
     TouchButton* FindButton(std::string_view name) const;
-    /// The look areas among the rig's active descendants.
-    std::vector<TouchLookArea*> LookAreas() const;
+    /// The look areas among the rig's active descendants (the rig's own list, made again on
+    /// every call: iterate it before the next call).
+    const std::vector<TouchLookArea*>& LookAreas() const;
     /// Whether any of its buttons responds now.
     bool AnyButtonResponsive() const;
 
@@ -48,6 +51,9 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnRemove() override;
+
+private:
+    mutable std::vector<TouchLookArea*> lookAreas_;
 };
 
 }  // namespace kit

@@ -203,6 +203,9 @@ private:
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<UiRenderer> renderer_;
     int overlayId_ = 0;
+    /// The roots (and their depths) the last sort was made from, and its result.
+    std::vector<std::pair<Widget*, int>> sortedFrom_;
+    std::vector<Widget*> sortedRoots_;
     bool rendererFailed_ = false;
     bool warnedDrawSize_ = false;
     UiStats stats_;

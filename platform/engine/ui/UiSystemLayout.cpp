@@ -78,6 +78,18 @@ void UiSystem::CollectRoots() {
         roots_.push_back(&w);
     });
     if (roots_.size() < 2) return;
+    // The same roots at the same depths as last frame: the same order (sorting builds a key
+    // per root, which a steady frame should not pay for).
+    bool same = sortedFrom_.size() == roots_.size();
+    for (size_t i = 0; same && i < roots_.size(); ++i) {
+        same = sortedFrom_[i].first == roots_[i] && sortedFrom_[i].second == roots_[i]->depth;
+    }
+    if (same) {
+        roots_.assign(sortedRoots_.begin(), sortedRoots_.end());
+        return;
+    }
+    sortedFrom_.clear();
+    for (Widget* w : roots_) sortedFrom_.emplace_back(w, w->depth);
     std::vector<std::pair<std::vector<int>, Widget*>> keyed;
     keyed.reserve(roots_.size());
     for (Widget* w : roots_) keyed.emplace_back(SceneOrderKey(w->Object()), w);
@@ -86,6 +98,7 @@ void UiSystem::CollectRoots() {
         return a.first < b.first;
     });
     for (size_t i = 0; i < keyed.size(); ++i) roots_[i] = keyed[i].second;
+    sortedRoots_.assign(roots_.begin(), roots_.end());
 }
 
 void UiSystem::LayOutAll() {
@@ -147,8 +160,14 @@ void UiSystem::LayOut(SceneObject& object, const Frame& parent, int level) {
         const Widget* w = LiveWidgetOf(o);
         childScratch_[level].emplace_back(w ? w->depth : 0, &o);
     }
-    std::stable_sort(childScratch_[level].begin(), childScratch_[level].end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // By depth, keeping sibling order among equals: an insertion sort, which needs no buffer
+    // (std::stable_sort takes one every call) and is quick for a widget's few children.
+    auto& siblings = childScratch_[level];
+    for (size_t i = 1; i < siblings.size(); ++i) {
+        for (size_t j = i; j > 0 && siblings[j].first < siblings[j - 1].first; --j) {
+            std::swap(siblings[j], siblings[j - 1]);
+        }
+    }
     // By index: the deeper levels may grow the scratch list, moving this level's vector.
     for (size_t i = 0; i < childScratch_[level].size(); ++i) {
         LayOut(*childScratch_[level][i].second, children, level + 1);
