@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/Script.h"
+#include "app/Watch.h"
 #include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/CameraController.h"
@@ -332,18 +333,8 @@ engine::SceneObject* ResolveTarget(Engine& engine, const std::string& name, std:
             !digits.empty() && std::all_of(digits.begin(), digits.end(),
                                            [](unsigned char ch) { return std::isdigit(ch); });
         if (type && number) {
-            // Counted as the watch paths count Type#i (app/Watch.cpp); to be shared with them.
-            int remaining = std::stoi(digits);
-            engine::SceneObject* found = nullptr;
-            engine.VisitObjects([&](const engine::SceneObject& o) {
-                for (engine::Component* c : o.Components()) {
-                    if (c->Type().IsA(*type) && remaining-- == 0) {
-                        found = &c->Object();
-                        return false;
-                    }
-                }
-                return true;
-            });
+            engine::Component* component = NthComponent(engine, *type, std::stoi(digits));
+            engine::SceneObject* found = component ? &component->Object() : nullptr;
             if (!found) error = fmt::format("no {} number {} in the level", typeName, digits);
             return found;
         }

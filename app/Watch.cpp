@@ -132,18 +132,24 @@ json WatchPath::Sample(Engine& e) const {
     if (onObject_) {
         if (engine::SceneObject* o = e.FindObject(key_, true)) found = o->GetComponent(*type_);
     } else {
-        int remaining = index_;
-        e.VisitObjects([&](const engine::SceneObject& o) {
-            for (engine::Component* c : o.Components()) {
-                if (c->Type().IsA(*type_) && remaining-- == 0) {
-                    found = c;
-                    return false;
-                }
-            }
-            return true;
-        });
+        found = NthComponent(e, *type_, index_);
     }
     return found ? field_->get(*found) : json();
+}
+
+engine::Component* NthComponent(engine::Engine& engine, const engine::TypeInfo& type, int index) {
+    engine::Component* found = nullptr;
+    int remaining = index;
+    engine.VisitObjects([&](const engine::SceneObject& o) {
+        for (engine::Component* c : o.Components()) {
+            if (c->Type().IsA(type) && remaining-- == 0) {
+                found = c;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
 }
 
 nlohmann::ordered_json SampleAll(Engine& engine, const std::vector<WatchPath>& paths) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class Engine;
 struct TypeInfo;
 struct FieldInfo;
@@ -49,5 +50,10 @@ private:
 
 /// Samples every path into one JSON object, keys in the order given.
 nlohmann::ordered_json SampleAll(engine::Engine& engine, const std::vector<WatchPath>& paths);
+
+/// The `index`-th component of `type` (or a class derived from it) in scene order, inactive
+/// objects included: what `Type#i` names in watch paths and script commands. Null when there
+/// are fewer.
+engine::Component* NthComponent(engine::Engine& engine, const engine::TypeInfo& type, int index);
 
 }  // namespace app

@@ -6,10 +6,7 @@
 #include "platform/engine/core/Engine.h"
 
 namespace engine {
-namespace {
-
-/// Where an object sits: its scene's rank, then its root's index, then sibling indices down.
-std::vector<int> OrderKey(const SceneObject& object) {
+std::vector<int> SceneOrderKey(const SceneObject& object) {
     std::vector<int> key;
     const Transform* t = &object.GetTransform();
     while (t->Parent()) {
@@ -27,11 +24,9 @@ std::vector<int> OrderKey(const SceneObject& object) {
     return key;
 }
 
-}  // namespace
-
 bool ComesBeforeInSceneOrder(const SceneObject& a, const SceneObject& b) {
     if (&a == &b) return false;
-    return OrderKey(a) < OrderKey(b);
+    return SceneOrderKey(a) < SceneOrderKey(b);
 }
 
 }  // namespace engine

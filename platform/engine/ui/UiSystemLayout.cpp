@@ -5,6 +5,7 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/SceneOrder.h"
 #include "platform/engine/ui/UiSystem.h"
 
 namespace engine {
@@ -24,26 +25,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Top(), b.Top());
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-/// Where an object sits among everything loaded: its scene, then its sibling index at every
-/// level from the root down. Compares in scene order.
-std::vector<int> SceneOrderKey(const SceneObject& object) {
-    std::vector<int> path;
-    const Transform* t = &object.GetTransform();
-    for (; t->Parent(); t = t->Parent()) path.push_back(t->SiblingIndex());
-    const SceneObject& root = t->Object();
-    const Scene* scene = root.GetScene();
-    int rootIndex = 0;
-    if (scene) {
-        const auto& roots = scene->Roots();
-        rootIndex = static_cast<int>(std::find(roots.begin(), roots.end(), &root) - roots.begin());
-    }
-    path.push_back(rootIndex);
-    // The persistent scene (number -1) comes before the level's.
-    path.push_back(scene && scene->Number() >= 0 ? 1 : 0);
-    std::reverse(path.begin(), path.end());
-    return path;
 }
 
 }  // namespace
