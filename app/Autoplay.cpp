@@ -12,8 +12,12 @@
 #include "app/RigCommands.h"
 #include "app/Script.h"
 #include "app/UiCommands.h"
+#include "game/arrow/ArrowObject.h"
 #include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "game/screens/ArrowsOverGUIManager.h"
+#include "game/screens/GameOverGUIManager.h"
+#include "game/screens/LevelCompletionGUIManager.h"
 #include "game/targets/BreakableDesctruction.h"
 #include "kit/controls/CameraMover.h"
 #include "kit/controls/LookController.h"
@@ -334,7 +338,10 @@ void Autoplay::BeforeFrame(Engine& engine) {
             if (framesInState_ > kReactFrames) enter(State::WaitReady);
             return;
         case State::WaitCycle: {
-            const bool over = now - shotRealTime_ >= kCycleStart && !ActionCamOn(engine);
+            // Over once the view is back and the arrow is done: a shot whose camera never
+            // entered (its launch ray met nothing) still flies on to its target.
+            const bool over = now - shotRealTime_ >= kCycleStart && !ActionCamOn(engine) &&
+                              player && player->ViewShot() == 0 && !ArrowStillFlying(engine, bow);
             if (!over && now - shotRealTime_ <= kLongestWait) return;
             ReportShot(engine);
             const auto targets = Targets(engine);
@@ -348,17 +355,41 @@ void Autoplay::BeforeFrame(Engine& engine) {
     }
 }
 
+namespace {
+
+bool Shown(const engine::Component* panelManager) {
+    return panelManager && panelManager->Object().ActiveSelf();
+}
+
+/// What the game decided, as it shows it: the result panel that is up (none yet: null).
+const char* ShownOutcome() {
+    if (Shown(game::LevelCompletionGUIManager::Instance.Get())) return "completed";
+    if (Shown(game::GameOverGUIManager::Instance.Get())) return "game over";
+    if (Shown(game::ArrowsOverGUIManager::Instance.Get())) return "arrows over";
+    return nullptr;
+}
+
+}  // namespace
+
+bool Autoplay::ArrowStillFlying(Engine& engine, const kit::Weapon* bow) {
+    const game::ArrowObject* arrow = bow ? bow->CurrentArrowRef.Get() : nullptr;
+    if (!arrow || arrow->hit || !arrow->Object().ActiveInHierarchy()) return false;
+    const auto targets = Targets(engine);
+    const bool aimedBroken =
+        target_ >= 0 && target_ < static_cast<int>(targets.size()) && targets[target_]->Broken();
+    return !aimedBroken;
+}
+
 void Autoplay::AfterFrame(Engine& engine) {
     if (finished_) return;
-    game::FPSPlayer* player = game::FindPlayer();
-    const kit::Weapon* bow = Bow(player);
-    if (!player || !bow) return;
-    // Only between shots: the last arrow's cycle may still break the last target or hit the girl.
-    const bool idle = state_ == State::WaitReady && !ActionCamOn(engine);
-    if (!idle) return;
-    if (player->isGirlDead) return Finish(engine, "game over");
-    if (player->targets <= 0) return Finish(engine, "completed");
-    if (!bow->HasAmmo()) return Finish(engine, "arrows over");
+    const char* outcome = ShownOutcome();
+    if (!outcome) return;
+    // The last shot's line comes before the outcome it led to.
+    if (state_ == State::WaitCycle) {
+        ReportShot(engine);
+        state_ = State::WaitReady;
+    }
+    Finish(engine, outcome);
 }
 
 }  // namespace app

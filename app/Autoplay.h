@@ -33,6 +33,9 @@ class Engine;
 namespace game {
 class BreakableDesctruction;
 }
+namespace kit {
+class Weapon;
+}
 
 namespace app {
 
@@ -69,6 +72,8 @@ private:
     /// Runs one script line through the script commands (its follow-ups run in later frames).
     bool Command(engine::Engine& engine, const std::string& line);
     void Finish(engine::Engine& engine, const std::string& outcome);
+    /// The last shot's arrow is still in the air and its target stands.
+    bool ArrowStillFlying(engine::Engine& engine, const kit::Weapon* bow);
     /// Prints the line of the shot whose cycle just ended.
     void ReportShot(engine::Engine& engine);
     /// Clicks the rate prompt's later button when the prompt is up.

@@ -9,6 +9,7 @@
 
 #include "app/Script.h"
 #include "app/Watch.h"
+#include "game/arrow/ArrowObject.h"
 #include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/CameraController.h"
@@ -130,6 +131,7 @@ public:
         // settles at a fifth of its pace within a few frames.
         step_ = player && player->initialFixedTime > 0 ? player->initialFixedTime
                                                        : engine.Clock().physicsStep;
+        fullStep_ = step_;
         if (player && player->allowBulletTime) step_ *= kShotTimeScale;
         if (!(step_ > 0)) return "the physics step length is not positive";
         if (weapon->projectilePoolIndex == 0) {
@@ -147,6 +149,10 @@ public:
         }
         if (!body)
             return "the level has no arrow to shoot (no pooled projectile with a rigid body)";
+        if (const auto* arrow = body->Object().GetComponent<game::ArrowObject>()) {
+            launchMask_ = arrow->rayMask;
+            launchRay_ = true;
+        }
         if (!(body->Mass() > 0)) return "the arrow's mass is not positive";
         const float impulse = weapon->pullProjectileForce
                                   ? weapon->projectileForce * draw + weapon->minimumProjForce
@@ -158,6 +164,21 @@ public:
     }
 
     const kit::LookController& Look() const { return *look_; }
+
+    /// Whether an arrow launched at these angles has its launch ray meet nothing: such a shot
+    /// never slows time (its flight times out at once), so it flies on full physics steps.
+    bool LaunchMeetsNothing(float yaw, float pitch) const {
+        if (!launchRay_) return false;
+        Vec3 spawn, velocity;
+        Launch(yaw, pitch, spawn, velocity);
+        if (!(glm::length(velocity) > 0)) return false;
+        engine::RaycastHit hit;
+        return !engine::Physics::Raycast(spawn, glm::normalize(velocity), hit,
+                                         game::ArrowObject::kLaunchRayLength, launchMask_,
+                                         engine::QueryTriggers::Collide);
+    }
+    /// Models the flight on full physics steps (time scale 1).
+    void UseFullSteps() { step_ = fullStep_; }
 
     /// The launch for these angles: spawn point and velocity.
     void Launch(float yaw, float pitch, Vec3& spawn, Vec3& velocity) const {
@@ -216,7 +237,9 @@ private:
     Quat parentBase_{1, 0, 0, 0};
     Vec3 viewOffset_{0}, viewForward_{0, 0, 1}, aim_{0, 0, 1}, playerPosition_{0};
     bool thirdPerson_ = false, ray_ = false;
-    float spawnForward_ = 0, speed_ = 0, drag_ = 0, step_ = 0.02f;
+    float spawnForward_ = 0, speed_ = 0, drag_ = 0, step_ = 0.02f, fullStep_ = 0.02f;
+    bool launchRay_ = false;
+    int launchMask_ = 0;
     Vec3 gravity_{0};
 };
 
@@ -295,10 +318,11 @@ std::string PressRigButton(Engine& engine, RigPointers& pointers, const std::str
         if (std::find(kRigButtons.begin(), kRigButtons.end(), name) != kRigButtons.end()) return {};
         return fmt::format("no touch button \"{}\"", name);
     }
-    const auto* widget = button->GetComponent<engine::Widget>();
-    if (!widget || !widget->IsLive()) return {};  // no screen area: nothing to put a finger on
     engine.Service<engine::UiSystem>().UpdateLayout();
-    if (!widget->Layout().placed) return {};
+    // The face shown now (the small fire control while zoomed); no screen area: nothing to put
+    // a finger on.
+    const engine::Widget* widget = button->ShownArea();
+    if (!widget) return {};
     const engine::Rect r = widget->ScreenRect();
     const Vec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     const int id = pointers.PointerFor(name);
@@ -363,14 +387,12 @@ Vec3 TargetCentre(const engine::SceneObject& target) {
     return any ? (low + high) * 0.5f : target.GetTransform().Position();
 }
 
-std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
-    ShotModel model;
-    if (std::string error = model.Build(engine, std::clamp(draw, 0.0f, 1.0f)); !error.empty())
-        return error;
-    const kit::LookController& look = model.Look();
-    // Yaw from the horizontal line to the point, pitch for the lowest arc at that yaw; the spawn
-    // point moves with both, so a few rounds settle them.
-    float yaw = look.yaw, pitch = look.pitch;
+namespace {
+
+/// Yaw from the horizontal line to the point, pitch for the lowest arc at that yaw; the spawn
+/// point moves with both, so a few rounds settle them. Starts from `yaw` and `pitch`.
+std::string SolveAngles(const ShotModel& model, const Vec3& point, float draw, float& yaw,
+                        float& pitch) {
     bool solved = false;
     for (int round = 0; round < 8; ++round) {
         Vec3 spawn, velocity;
@@ -387,7 +409,24 @@ std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& 
         solved = true;
         if (change < 1e-4f) break;
     }
-    if (!solved) return "no aim found";
+    return solved ? std::string() : "no aim found";
+}
+
+}  // namespace
+
+std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
+    ShotModel model;
+    if (std::string error = model.Build(engine, std::clamp(draw, 0.0f, 1.0f)); !error.empty())
+        return error;
+    const kit::LookController& look = model.Look();
+    float yaw = look.yaw, pitch = look.pitch;
+    if (std::string error = SolveAngles(model, point, draw, yaw, pitch); !error.empty())
+        return error;
+    if (model.LaunchMeetsNothing(yaw, pitch)) {
+        model.UseFullSteps();
+        if (std::string error = SolveAngles(model, point, draw, yaw, pitch); !error.empty())
+            return error;
+    }
     const Range x = YawRange(look), y = PitchRange(look);
     // A turn may be written either way round.
     for (float wrap : {0.0f, 360.0f, -360.0f}) {

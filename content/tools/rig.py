@@ -15,6 +15,9 @@ BOW = PIVOT + "/Bow"
 RIG_BUTTONS = ["Fire", "Zoom", "Use", "Pause", "Bullet Time"]
 ARROW_POOL = 1        # the bow's pool index in the object pool (index 0 is a placeholder)
 ARROW_POOL_SIZE = 40  # more than any level's arrows with every gem spent
+# Every zoom starts here: the bow's zoomed field of view and the zoom slider's widest end (degrees),
+# where the slider goes back at each zoom-out.
+ZOOM_FOV = 45
 
 
 def bow_view():
@@ -37,7 +40,7 @@ def bow_view():
              projSpawnForward=0.6, projectileForce=40, minimumProjForce=12, pullProjectileForce=True,
              projectileSpin=0, shotSpread=0, FPSPlayerComponent="Player", shotOrigin=BOW + "/ShotOrigin",
              fireOnRelease=True, maxHoldTime=1.0, fireRate=0.5, drawSound="bow_draw", fireSound="bow_release",
-             zoomFOV=35, canZoom=True, zoomIsBlock=False, showZoomedCrosshair=True, showAimingCrosshair=True,
+             zoomFOV=ZOOM_FOV, canZoom=True, zoomIsBlock=False, showZoomedCrosshair=True, showAimingCrosshair=True,
              rayMask=ARROW_RAY_MASK),
     ], children=[
         obj("Model", pos=(-0.3, -0.13, 0.62), rot=(0, 6, -14), scale=(0.55, 0.55, 0.55), layer=WEAPON_VIEW,
@@ -51,34 +54,65 @@ def bow_view():
     ], children=[obj("Pivot", layer=WEAPON_VIEW, components=[comp("WeaponPivot")], children=[bow])])
 
 
+def button_art(size, icon, colour, key):
+    """A rig button's look: the disc with its icon and, when `key` is given, its label."""
+    art = [obj("Icon", layer=UI, components=[
+        comp("Sprite", shape="Icon", icon=icon, anchor="Center", size=[size * 0.5, size * 0.5],
+             color=[1, 1, 1, 0.95], blocksPointer=False)])]
+    if key:
+        art.append(obj("Label", pos=(0, -size * 0.36, 0), layer=UI, components=[
+            comp("Label", key=key, text="", fontSize=15, alignment="Center", anchor="Center",
+                 size=[size * 1.4, 22], color=[1, 1, 1, 0.9], blocksPointer=False)]))
+    return art
+
+
 def rig_button(name, anchor, pos, size, icon, colour, key):
     return obj(name, pos=(pos[0], pos[1], 0), layer=UI, components=[
         comp("Sprite", shape="Circle", anchor=anchor, size=[size, size], color=colour, depth=10),
         comp("TouchButton", defaultBindings=True),
-    ], children=[
-        obj("Icon", layer=UI, components=[
-            comp("Sprite", shape="Icon", icon=icon, anchor="Center", size=[size * 0.5, size * 0.5],
-                 color=[1, 1, 1, 0.95], blocksPointer=False)]),
-        obj("Label", pos=(0, -size * 0.36, 0), layer=UI, components=[
-            comp("Label", key=key, text="", fontSize=15, alignment="Center", anchor="Center",
-                 size=[size * 1.4, 22], color=[1, 1, 1, 0.9], blocksPointer=False)]),
-    ])
+    ], children=button_art(size, icon, colour, key))
+
+
+# The small fire control beside the zoom slider: its size and its offset from the slider's centre (px).
+ZOOMED_FIRE_SIZE = 104
+ZOOMED_FIRE_POS = (-92, -150)
+
+
+def fire_button(anchor, pos, size, colour):
+    """"Fire" has two faces: the large one, which the zoom manager hides while zoomed, and a small
+    one beside the zoom slider, shown with the slider. Both hold the same button, so every device
+    keeps firing through "Fire" while zoomed."""
+    face = obj("Face", layer=UI, components=[
+        comp("Sprite", shape="Circle", anchor="Center", size=[size, size], color=colour, depth=10),
+    ], children=button_art(size, "Arrow", colour, "rig.fire"))
+    return obj("Fire", pos=(pos[0], pos[1], 0), layer=UI, components=[
+        comp("Widget", anchor=anchor, size=[size, size], blocksPointer=False),
+        comp("TouchButton", defaultBindings=True, faces=["TouchRig/Fire/Face", "TouchRig/ZoomSlider/FireFace"]),
+    ], children=[face])
+
+
+def zoomed_fire_face(colour):
+    size = ZOOMED_FIRE_SIZE
+    return obj("FireFace", pos=(ZOOMED_FIRE_POS[0], ZOOMED_FIRE_POS[1], 0), layer=UI, components=[
+        comp("Sprite", shape="Circle", anchor="Center", size=[size, size], color=colour, depth=13),
+    ], children=button_art(size, "Arrow", colour, None))
 
 
 def touch_rig():
     dark = [0.08, 0.10, 0.14, 0.45]
+    fire_colour = [0.85, 0.30, 0.20, 0.75]
     buttons = [
-        rig_button("Fire", "BottomRight", (-150, 150), 190, "Arrow", [0.85, 0.30, 0.20, 0.75], "rig.fire"),
+        fire_button("BottomRight", (-150, 150), 190, fire_colour),
         rig_button("Zoom", "BottomRight", (-345, 115), 120, "Settings", dark, "rig.zoom"),
         rig_button("Bullet Time", "BottomRight", (-160, 345), 110, "Spinner", dark, "rig.bullet_time"),
         rig_button("Use", "BottomRight", (-345, 275), 96, "Star", dark, "rig.use"),
         rig_button("Pause", "TopLeft", (70, -70), 84, "Pause", dark, "rig.pause"),
     ]
     zoom_slider = obj("ZoomSlider", pos=(-70, 0, 0), layer=UI, components=[
-        comp("Slider", minValue=20, maxValue=55, value=55, direction="Vertical", inverted=True,
+        comp("Slider", minValue=20, maxValue=ZOOM_FOV, value=ZOOM_FOV, direction="Vertical", inverted=True,
              anchor="Right", size=[44, 380], fillColor=[0.95, 0.85, 0.45, 0.9], thumbColor=[1, 1, 1, 1], depth=12),
-        comp("ZoomManager", FireButton="TouchRig/Fire"),
-    ])
+        comp("ZoomManager", FireButton="TouchRig/Fire/Face"),
+    ], children=[zoomed_fire_face(fire_colour)])
     look = obj("LookArea", layer=UI, components=[
         comp("Widget", anchor="Stretch", size=[0, 0], depth=0, color=[1, 1, 1, 0]),
         comp("TouchLookArea", sensitivity=0.15, mouseSensitivity=0.12, stickSpeed=120),

@@ -178,18 +178,13 @@ def meadow_template():
     children.append(inst("HayBale", name="HayBale0", pos=(-8, 0, 20), rot=(0, 20, 0)))
     children.append(inst("HayBale", name="HayBale1", pos=(8.5, 0, 22), rot=(0, -35, 0)))
     children.append(inst("Windmill", name="Windmill", pos=(18, 0, 45), rot=(0, -20, 0)))
-    # The forest edge closes the meadow on three sides, and its colliders (taller than the trees,
-    # with no look of their own) give every launch ray within the look limits something to meet.
+    # The forest edge closes the meadow on three sides; an arrow shot over it flies on out of
+    # sight.
     edge = [(-30 + 6 * i, 47 + (i % 3), 1.5 + (i % 4) * 0.2) for i in range(11)]
     edge += [(-38 - (i % 2) * 2, 8 + 8 * i, 1.4 + (i % 3) * 0.2) for i in range(5)]
     edge += [(38 + (i % 2) * 2, 6 + 8 * i, 1.5 + (i % 3) * 0.2) for i in range(5)]
     for i, (x, z, s) in enumerate(edge):
         children.append(tree(f"EdgeTree{i}", (x, z), s * 1.15, seed=101 + i * 3, turn=(i * 83) % 360))
-    children.append(obj("Backdrop", tag="Wood", layer=DEFAULT, children=[
-        obj("Back", pos=(0, 40, 50), components=[comp("BoxCollider", size=[100, 80, 2])]),
-        obj("Left", pos=(-42, 40, 20), components=[comp("BoxCollider", size=[2, 80, 70])]),
-        obj("Right", pos=(42, 40, 20), components=[comp("BoxCollider", size=[2, 80, 70])]),
-    ]))
     flowers = []
     for i in range(24):
         a = i * 2.399963

@@ -25,10 +25,13 @@ void ActionCamDisabler::OnFirstFrame() {
 void ActionCamDisabler::OnTriggerContact(engine::Collider& other) {
     WriteLine("ActionCamDisabler with tag ", other.Tag());
     if (!other.Object().CompareTag(tags::kArrow)) return;
-    if (ArrowObject* arrow = other.Object().GetComponent<ArrowObject>()) {
-        if (engine::TrailRenderer* trail = arrow->arrowTrail.Get()) trail->SetEnabled(false);
-    }
     FPSPlayer& player = *FPSPlayerComponent;
+    ArrowObject* arrow = other.Object().GetComponent<ArrowObject>();
+    if (arrow) {
+        if (engine::TrailRenderer* trail = arrow->arrowTrail.Get()) trail->SetEnabled(false);
+        // An arrow of an earlier shot does not end the camera of the shot that has the view.
+        if (!player.ShotIsCurrent(arrow->shot)) return;
+    }
     player.DisableCinemaCamPlayer();
     player.DeActivateBulletTime();
     player.RestoreActionCamTransform();

@@ -19,22 +19,53 @@ namespace {
 /// Game time between the checks of a timed bullet time, s.
 constexpr double kBulletTimeCheck = 0.1;
 
-void ToggleCinemaCamera(FPSPlayer& player, bool on) {
-    // The camera mover is the kit's component on the player that switches views.
+/// The camera mover is the kit's component on the player that switches views.
+kit::CameraMover* FindMover(const FPSPlayer& player) {
     kit::CameraMover* mover = player.Object().GetComponent<kit::CameraMover>();
     if (!mover) mover = player.Object().GetComponentInChildren<kit::CameraMover>(true);
+    return mover;
+}
+
+void ToggleCinemaCamera(FPSPlayer& player, bool on) {
+    kit::CameraMover* mover = FindMover(player);
     if (!mover) throw engine::MissingReference("kit::CameraMover");
     mover->ToggleCinemaCamera(on);
 }
 
-/// The delayed leave: the view returns after `time` s of real time, whatever the time scale.
-/// Run on the player, so it ends with the player's object.
+/// Ends the current shot's camera: the mover's leave when the camera is on; otherwise a shot
+/// still waiting for its camera returns the view at once (nothing of the view has changed yet,
+/// so only the level is judged).
+void ReturnView(FPSPlayer& player) {
+    if (player.ActionCamOn()) {
+        ToggleCinemaCamera(player, false);
+        return;
+    }
+    if (player.ViewShot() == 0) return;
+    player.ViewReturned();
+    player.CheckStats();
+}
+
+/// The delayed leave: the view returns after `time` s of real time, whatever the time scale,
+/// unless a newer shot owns the view by then. Run on the player, so it ends with the player's
+/// object.
 engine::Sequence DelayedLeave(FPSPlayer* player, float time) {
+    const int shot = player->ViewShot();
     co_await engine::WaitReal{WaitSeconds(time)};
-    ToggleCinemaCamera(*player, false);
+    if (player->ViewShot() != shot) co_return;
+    ReturnView(*player);
 }
 
 }  // namespace
+
+int FPSPlayer::BeginShot() {
+    viewShot_ = ++lastShot_;
+    return viewShot_;
+}
+
+bool FPSPlayer::ActionCamOn() const {
+    const kit::CameraMover* mover = FindMover(*this);
+    return mover && mover->actionCamActive;
+}
 
 void FPSPlayer::UpdateHitTime() {
     hitTime = static_cast<float>(engine::Time::Game());
@@ -69,7 +100,7 @@ void FPSPlayer::EnableCinemaCamPlayer() {
 
 void FPSPlayer::DisableCinemaCamPlayer() {
     engine::Log::Write("Disable Cinema Cam Called at Player");
-    ToggleCinemaCamera(*this, false);
+    ReturnView(*this);
 }
 
 void FPSPlayer::DisableCinemaCamPlayer(float time) {

@@ -59,9 +59,12 @@ void ArrowObject::HitTarget() {
     WriteLine("Tickeeeedddddddddddddddddd with ", c.Tag());
 
     FPSPlayer& player = *FPSPlayerComponent;
-    player.DisableCinemaCamPlayer(kViewReturnDelay);
-    player.DeActivateBulletTime();
-    player.RestoreActionCamTransform();
+    // An arrow of a shot that has already returned the view leaves the view to whoever has it.
+    if (player.ShotIsCurrent(shot)) {
+        player.DisableCinemaCamPlayer(kViewReturnDelay);
+        player.DeActivateBulletTime();
+        player.RestoreActionCamTransform();
+    }
 
     if (hit) return;
     if (IsPlayerBody(player, c)) return;

@@ -193,9 +193,11 @@ void ArrowObject::FrameInFlight() {
     // rounds it.
     if (!restoreToPool && Time::Real() > shotTime + bulletActiveTime + Time::kWaitEpsilon) {
         engine::Log::Write("Arrow is about to recycle");
-        player.DisableCinemaCamPlayer();
-        player.DeActivateBulletTime();
-        player.RestoreActionCamTransform();
+        if (player.ShotIsCurrent(shot)) {
+            player.DisableCinemaCamPlayer();
+            player.DeActivateBulletTime();
+            player.RestoreActionCamTransform();
+        }
         CallLater("RestoreThisArrowToPool", kRestoreDelay);
         restoreToPool = true;
         bulletActiveTime = 5;

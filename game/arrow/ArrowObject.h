@@ -85,6 +85,10 @@ public:
     float waitDuration = 30;
     /// The arrow's pool index (written by the fire sequence).
     int objectPoolIndex = 0;
+    /// The shot that launched the arrow (written by the fire sequence; 0 for a launch outside
+    /// it). Once that shot has returned the view, the arrow no longer ends the action camera or
+    /// bullet time: they belong to a newer shot, or to nobody.
+    int shot = 0;
     /// The collider the arrow stuck into.
     engine::Ref<engine::Collider> hitCol;
     engine::Ref<engine::BoxCollider> myBoxCol;

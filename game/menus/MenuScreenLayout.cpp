@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/LevelScenes.h"
 #include "game/menus/LevelLabelDummy.h"
 #include "game/menus/LevelLockLook.h"
 #include "game/menus/LevelsManager.h"
@@ -242,17 +243,6 @@ void BuildSettings(SceneObject& root, MenuScreen& out) {
 }
 
 }  // namespace
-
-std::vector<int> LevelSceneNumbers(const Project& project) {
-    const int scenes = static_cast<int>(project.Scenes().size());
-    const int menu = project.SceneNumber("Menu");
-    const int end = menu > 0 ? menu : scenes;
-    std::vector<int> out;
-    for (int s = 1; s < end; ++s) {
-        if (project.Scenes()[static_cast<size_t>(s)].name != kPracticeScene) out.push_back(s);
-    }
-    return out;
-}
 
 MenuScreen BuildMenuScreen(SceneObject& root) {
     MenuScreen out;

@@ -35,9 +35,6 @@ class LevelsManager;
 class SettingsPanel;
 class VolumeManager;
 
-/// The name of the practice scene.
-inline constexpr std::string_view kPracticeScene = "Shots";
-
 /// What BuildMenuScreen made.
 struct MenuScreen {
     LevelsManager* levels = nullptr;
@@ -53,10 +50,6 @@ struct MenuScreen {
     SettingsPanel* settings = nullptr;
     VolumeManager* volume = nullptr;
 };
-
-/// The scene numbers of the level scenes: 1 up to the scene before "Menu" (every scene after
-/// the start-up scene but "Shots" when the list has no "Menu").
-std::vector<int> LevelSceneNumbers(const engine::Project& project);
 
 /// Builds the screen under `root` (live objects; their creation steps run before this returns).
 MenuScreen BuildMenuScreen(engine::SceneObject& root);

@@ -343,12 +343,39 @@ public:
 
     // Action camera (defined with the action camera, game/actioncam/).
     void EnableCinemaCamPlayer();
+    /// Ends the action camera now (the camera mover's leave, which judges the level). A shot
+    /// whose camera has not entered yet returns the view all the same: the level is judged and
+    /// the shot's pending entry is dropped.
     void DisableCinemaCamPlayer();
+    /// Ends the action camera after `time` s of real time, on behalf of the shot that owns the
+    /// view now: if a newer shot owns the view by then, the call is stale and does nothing.
     void DisableCinemaCamPlayer(float time);
     void RestoreActionCamTransform();
 
+    // Shots and the view (game/actioncam/). A shot owns the view from its release until it
+    // returns the view (the camera's leave, or the return of a shot whose camera never entered).
+
+    /// Starts a shot (the bow's fire sequence, once per release); returns its number (never 0).
+    int BeginShot();
+    /// The number of the shot that owns the view now; 0 while the player has it.
+    int ViewShot() const { return viewShot_; }
+    /// Whether calls made on behalf of `shot` still concern the view: a shot that has returned
+    /// the view, or that a newer shot replaced, is stale. Shot 0 (an arrow launched outside the
+    /// bow's fire sequence) is never stale.
+    bool ShotIsCurrent(int shot) const { return shot == 0 || shot == viewShot_; }
+    /// The action camera is on.
+    bool ActionCamOn() const;
+    /// The player has the view: no shot owns it and the action camera is off. A break then is
+    /// judged at once.
+    bool HasView() const { return viewShot_ == 0 && !ActionCamOn(); }
+    /// The camera mover's leave hands the view back (called before it judges the level).
+    void ViewReturned() { viewShot_ = 0; }
+
     // Level outcome (defined with the targets, game/targets/).
     void CheckStats();
+    /// The level's result is decided: the girl hit, or no target left (judged or about to be).
+    /// Gems are no longer taken: arrows could not change it.
+    bool LevelDecided() const { return isGirlDead || targets <= 0 || levelCompleted_; }
     void UpdateHUDTargets();
     void RestartMap(const std::string& name);
 
@@ -436,6 +463,15 @@ private:
     /// Sends the following characters to `point` through the NPC registry.
     void CommandFollowers(const engine::Vec3& point);
     engine::TextureHandle PickupReticleFor(const engine::SceneObject& object) const;
+
+    // Shots (ActionCamPlayer.cpp).
+    /// The shot that owns the view (0: none) and the number of the last shot begun.
+    int viewShot_ = 0;
+    int lastShot_ = 0;
+
+    // Outcome (LevelOutcome.cpp).
+    /// The level was completed: the unlock key is written once.
+    bool levelCompleted_ = false;
 };
 
 }  // namespace game

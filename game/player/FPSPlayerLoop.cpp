@@ -60,6 +60,9 @@ void FPSPlayer::OnFrame() {
 
 void FPSPlayer::PauseStep() {
     if (!InputComponent || !InputComponent->pausePress || !pauseHidesCursor) return;
+    // From a shot's release until it returns the view, no pause: a shot never plays on, unseen
+    // and unjudged, under the pause panel.
+    if (viewShot_ != 0) return;
     if (Time::Scale() > 0) {
         // The pause panel is part of every level; a level without one still pauses.
         if (GamePauseGUIManager::Instance) GamePauseGUIManager::Instance->TweenGamePauseGui();

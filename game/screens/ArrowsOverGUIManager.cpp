@@ -52,9 +52,7 @@ void ArrowsOverGUIManager::ArrowsOverd() {
 }
 
 void ArrowsOverGUIManager::TweenArrowsOverOn() {
-    Object().SetActive(true);
-    backKey_.Opened();
-    panels::FadeIn(*this);
+    panels::Open(*this, backKey_);
 }
 
 void ArrowsOverGUIManager::TweenarrowsOverOff() {

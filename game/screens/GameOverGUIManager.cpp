@@ -50,9 +50,7 @@ void GameOverGUIManager::GirlDied() {
 }
 
 void GameOverGUIManager::TweenGameOver() {
-    Object().SetActive(true);
-    backKey_.Opened();
-    panels::FadeIn(*this);
+    panels::Open(*this, backKey_);
 }
 
 void GameOverGUIManager::RetryButtonAction() {

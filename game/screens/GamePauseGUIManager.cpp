@@ -38,7 +38,8 @@ void GamePauseGUIManager::OnFirstFrame() {
 
 void GamePauseGUIManager::OnFrame() {
     // A panel made transparent (the level-completed panel opened over it) no longer resumes.
-    if (backKey_.Pressed() && PanelWidget().alpha > 0) ResumeGame();
+    if (PanelWidget().alpha <= 0) return;
+    if (backKey_.Pressed() || backKey_.PausePressed()) ResumeGame();
 }
 
 void GamePauseGUIManager::OnRemove() {

@@ -57,16 +57,21 @@ void HUD::UsePurpleGem() {
 }
 
 void HUD::UseGem(int& gems, int arrows, std::string_view key) {
+    FPSPlayer& player = *FPSPlayerComponent;
+    // Arrows can no longer change a decided level (its freeze would take them back at once),
+    // so a gem would be spent for nothing.
+    if (player.LevelDecided()) {
+        Log::Write("Gem not spent: the level is decided");
+        return;
+    }
     if (gems < 1) {
         PlayClip(errorClip);
         return;
     }
     --gems;
-    FPSPlayer& player = *FPSPlayerComponent;
     player.WeaponBehaviorComponent->ammo += arrows;
     player.UpdateHUDTargets();
-    // Writes the new arrow count into the label and decides the level again: an ended level
-    // repeats its ending, and its freeze takes the bought arrows back.
+    // Writes the new arrow count into the label and decides the level again.
     player.CheckStats();
     if (ArrowsLabel) {
         if (auto* pop = ArrowsLabel->Object().GetComponent<ScaleTween>()) {

@@ -1,14 +1,38 @@
 #include "game/screens/LevelCompletionGUIManager.h"
 
+#include "game/core/LevelScenes.h"
 #include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/ui/Label.h"
 
 namespace game {
 
 using namespace engine;
 
 Ref<LevelCompletionGUIManager> LevelCompletionGUIManager::Instance;
+
+namespace {
+
+/// The panel's message says the next level is open only when there is one: not after the last
+/// level of the list, nor in practice.
+constexpr std::string_view kMessageKey = "panel.completed.message";
+constexpr std::string_view kLastMessageKey = "panel.completed.message_last";
+
+void ChooseMessage(SceneObject& panel) {
+    Label* message = nullptr;
+    for (Label* label : panel.GetComponentsInChildren<Label>(true)) {
+        if (label->key == kMessageKey || label->key == kLastMessageKey) message = label;
+    }
+    if (!message) return;
+    Engine& game = Game();
+    const bool nextOpen = !NextLevelName(game.GetProject(), game.ActiveScene().Number()).empty();
+    message->key = std::string(nextOpen ? kMessageKey : kLastMessageKey);
+    message->Relabel();
+}
+
+}  // namespace
 
 void LevelCompletionGUIManager::Reflect(TypeBuilder<LevelCompletionGUIManager>& t) {
     t.Field("FPSPlayerComponent", &LevelCompletionGUIManager::FPSPlayerComponent)
@@ -46,9 +70,8 @@ void LevelCompletionGUIManager::LevelCompleted() {
 }
 
 void LevelCompletionGUIManager::TweenLevelCompletedGUI() {
-    Object().SetActive(true);
-    backKey_.Opened();
-    panels::FadeIn(*this);
+    ChooseMessage(Object());
+    panels::Open(*this, backKey_);
 }
 
 void LevelCompletionGUIManager::ReturnToLobbyButtonAction() {

@@ -53,13 +53,23 @@ AlphaTween* PanelTween(const Component& manager) {
     return manager.GetComponent<AlphaTween>();
 }
 
-void FadeIn(const Component& manager) {
+void FadeIn(const Component& manager, bool wasShown) {
     AlphaTween* fade = PanelTween(manager);
     if (!fade) return;
+    // A panel that is up stays up: a second result sequence reaching it neither rewinds nor
+    // restarts its fade.
+    if (wasShown && fade->Direction() > 0 && (fade->IsPlaying() || fade->Factor() >= 1)) return;
     // A panel that was closed without its fade (the arrows-over panel after a gem) fades in
     // from the start again when it reopens.
     if (!fade->IsPlaying() && fade->Factor() >= 1) fade->ResetToBeginning();
     fade->PlayForward();
+}
+
+void Open(Component& manager, BackKey& backKey) {
+    const bool wasShown = manager.Object().ActiveSelf();
+    manager.Object().SetActive(true);
+    backKey.Opened();
+    FadeIn(manager, wasShown);
 }
 
 void FadeOut(const Component& manager) {
@@ -81,12 +91,25 @@ bool BackKey::Pressed() {
     static const KeyCode kEscape = InputSystem::KeyFromName("Escape");
     const bool pressed = input.KeyDown(kEscape) || input.GamepadButtonDown(GamepadButton::B) ||
                          input.GamepadButtonDown(GamepadButton::Back);
-    if (!pressed) return false;
-    if (opened_ && Time::Frame() == openedFrame_) return false;
+    if (!pressed || !Counts()) return false;
     input.ConsumeKey(kEscape);
     input.ConsumeGamepadButton(GamepadButton::B);
     input.ConsumeGamepadButton(GamepadButton::Back);
     return true;
+}
+
+bool BackKey::PausePressed() {
+    InputSystem& input = Game().Service<InputSystem>();
+    static const KeyCode kP = InputSystem::KeyFromName("P");
+    const bool pressed = input.KeyDown(kP) || input.GamepadButtonDown(GamepadButton::Start);
+    if (!pressed || !Counts()) return false;
+    input.ConsumeKey(kP);
+    input.ConsumeGamepadButton(GamepadButton::Start);
+    return true;
+}
+
+bool BackKey::Counts() const {
+    return !opened_ || Time::Frame() != openedFrame_;
 }
 
 }  // namespace game::panels

@@ -56,9 +56,15 @@ std::string ActiveSceneName();
 engine::Widget& PanelWidget(const engine::Component& manager);
 /// The alpha tween on a manager's own object, or null (the pause panel has none).
 engine::AlphaTween* PanelTween(const engine::Component& manager);
-/// Plays the panel's alpha tween forward / in reverse (nothing without one).
-void FadeIn(const engine::Component& manager);
+/// Plays the panel's alpha tween forward (nothing without one); a panel that `wasShown` and
+/// is fading in or fully in is left as it is.
+void FadeIn(const engine::Component& manager, bool wasShown);
+/// Plays the panel's alpha tween in reverse (nothing without one).
 void FadeOut(const engine::Component& manager);
+class BackKey;
+/// Opens a manager's panel: activates its object, gives it the back key and fades it in.
+/// Opening a panel that is already up changes nothing on screen.
+void Open(engine::Component& manager, BackKey& backKey);
 /// Switches off every button on a panel that is leaving the level, so nothing more is done
 /// while it fades out (a second leave, or a gem spent on a level that is reloading).
 void StopButtons(const engine::Component& manager);
@@ -72,8 +78,14 @@ public:
     /// True, once per press, when Escape or a gamepad's B or Back went down this frame and the
     /// panel did not open in this frame; the press is consumed so nothing else acts on it.
     bool Pressed();
+    /// The same for the pause controls that are not back keys (P, a gamepad's Start): on the
+    /// pause panel they resume, so they toggle the pause.
+    bool PausePressed();
 
 private:
+    /// Whether a press that went down this frame counts (not in the frame the panel opened).
+    bool Counts() const;
+
     uint64_t openedFrame_ = 0;
     bool opened_ = false;
 };

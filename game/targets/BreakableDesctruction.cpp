@@ -76,6 +76,10 @@ void BreakableDesctruction::Crushing() {
     FPSPlayer& player = *FPSPlayerComponent;
     --player.targets;
     player.UpdateHUDTargets();
+    // A break during a shot is judged when that shot returns the view; one while the player
+    // has the view (an arrow still flying after its camera ended, a timed self-break) is
+    // judged now, or nothing would ever judge it.
+    if (player.HasView()) player.CheckStats();
 
     for (const Ref<SceneObject>& o : HidingObjs) {
         if (o) o->SetActive(false);
@@ -147,6 +151,7 @@ void BreakableDesctruction::OnTriggerContact(Collider& other) {
     }
     Ref<ArrowObject>(arrow)->arrowTrail->SetEnabled(false);
     FPSPlayer& player = *FPSPlayerComponent;
+    if (!player.ShotIsCurrent(arrow->shot)) return;
     player.DisableCinemaCamPlayer();
     player.DeActivateBulletTime();
     player.RestoreActionCamTransform();

@@ -51,12 +51,21 @@ void FreezePlayer(FPSPlayer& player, bool spendArrows) {
     if (weapon) weapon->shooting = false;
 }
 
+/// The arrows-over panel is no result: it gives way to the result panel that opens (the last
+/// target broken, or the girl hit, by an arrow still flying). Until then its buttons still
+/// leave the level.
+void CloseArrowsOver() {
+    ArrowsOverGUIManager* arrowsOver = ArrowsOverGUIManager::Instance.Get();
+    if (arrowsOver && arrowsOver->Object().ActiveSelf()) arrowsOver->TweenarrowsOverOff();
+}
+
 /// The level-completed sequence.
 Sequence LevelCompletedGUIUpdater(Ref<FPSPlayer> player) {
     co_await WaitReal{kLevelCompletedWait};
     if (player->restarting || player->isGirlDead) co_return;
     Log::Write("Level Completed");
     Time::SetScale(0);
+    CloseArrowsOver();
     LevelCompletionGUIManager::Instance->LevelCompleted();
     LevelCompletionGUIManager::Instance->TweenLevelCompletedGUI();
     GamePauseGUIManager::Instance->PanelWidget().SetAlpha(0);
@@ -67,6 +76,7 @@ Sequence GameOverTimescale(Ref<FPSPlayer> player) {
     co_await WaitReal{kGameOverWait};
     if (player->restarting || GameOverGUIManager::Instance->returningToLobby) co_return;
     Time::SetScale(0);
+    CloseArrowsOver();
     GameOverGUIManager::Instance->TweenGameOver();
     Log::Write("Gameover timescale 0");
 }
@@ -86,6 +96,9 @@ void FPSPlayer::CheckStats() {
         if (isGirlDead) return;
         FreezePlayer(*this, true);
         StartSequence(LevelCompletedGUIUpdater(this));
+        // A repeat starts its sequence again but writes the unlock key only once.
+        if (levelCompleted_) return;
+        levelCompleted_ = true;
         const int scene = Game().ActiveScene().Number();
         Log::Write("Level to unlock " + std::to_string(scene + 1));
         Game().Settings().SetInt(keys::LevelKey(scene), 1);

@@ -101,6 +101,7 @@ void Leave(CameraMover& mover, game::FPSPlayer& player) {
     }
     FlipCrosshair(mover, player);
     mover.actionCamActive = false;
+    player.ViewReturned();
     player.CheckStats();
     PlaceFollowRig(player);
 }

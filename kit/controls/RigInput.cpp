@@ -92,9 +92,8 @@ TouchButton* RigInput::ButtonAt(TouchRig& rig, Vec2 position) const {
     rig.CollectButtons(scratchButtons_);
     for (TouchButton* button : scratchButtons_) {
         if (!button->Responsive()) continue;
-        const Widget* widget = button->GetComponent<Widget>();
-        if (!widget || !widget->IsLive() || !widget->Layout().placed) continue;
-        if (!widget->ContainsScreenPoint(position)) continue;
+        const Widget* widget = button->AreaAt(position);
+        if (!widget) continue;
         // The button drawn on top wins where buttons overlap.
         long rank = 0;
         if (ui) {

@@ -3,11 +3,14 @@
 #include "kit/controls/RigInput.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/ui/Widget.h"
 
 namespace kit {
 
 void TouchButton::Reflect(TypeBuilder<TouchButton>& t) {
-    t.Field("defaultBindings", &TouchButton::defaultBindings).Field("keys", &TouchButton::keys);
+    t.Field("defaultBindings", &TouchButton::defaultBindings)
+        .Field("keys", &TouchButton::keys)
+        .Field("faces", &TouchButton::faces);
 }
 
 TouchButton::Bindings TouchButton::DefaultBindingsFor(std::string_view name) {
@@ -51,6 +54,36 @@ const TouchButton::Bindings& TouchButton::CurrentBindings() const {
     bindingsDefaults_ = defaultBindings;
     bindingsMade_ = true;
     return bindings_;
+}
+
+namespace {
+
+bool Shown(const Widget* widget) {
+    return widget && widget->IsLive() && widget->Layout().placed;
+}
+
+}  // namespace
+
+template <typename Pick>
+const Widget* TouchButton::FirstArea(Pick pick) const {
+    if (faces.empty()) {
+        const Widget* own = GetComponent<Widget>();
+        return Shown(own) && pick(*own) ? own : nullptr;
+    }
+    for (const Ref<SceneObject>& face : faces) {
+        const SceneObject* object = face.Get();
+        const Widget* widget = object ? object->GetComponent<Widget>() : nullptr;
+        if (Shown(widget) && pick(*widget)) return widget;
+    }
+    return nullptr;
+}
+
+const Widget* TouchButton::AreaAt(Vec2 position) const {
+    return FirstArea([position](const Widget& w) { return w.ContainsScreenPoint(position); });
+}
+
+const Widget* TouchButton::ShownArea() const {
+    return FirstArea([](const Widget&) { return true; });
 }
 
 void TouchButton::OnCreate() {

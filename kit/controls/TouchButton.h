@@ -24,6 +24,7 @@
 
 namespace engine {
 class InputSystem;
+class Widget;
 }
 
 namespace kit {
@@ -46,6 +47,11 @@ public:
     bool defaultBindings = true;
     /// More keys that hold the button, by name ("Space", "F", "Left Shift").
     std::vector<std::string> keys;
+    /// The button's faces: objects whose widgets are its screen areas (authored; may be empty).
+    /// A face that is hidden (its object inactive) takes no pointer, so one button can have a
+    /// large face and a small one shown at other times. Without faces, the widget on the
+    /// button's own object is its screen area.
+    std::vector<Ref<SceneObject>> faces;
 
     /// Held now (this frame).
     bool IsHeld() const { return held_; }
@@ -56,6 +62,13 @@ public:
 
     /// The pointers holding the button now.
     const std::vector<int>& HeldPointers() const { return pointers_; }
+
+    /// The widget of the button's screen area under `position` (screen pixels), if any: one of
+    /// its shown faces, or its own widget when it has no faces. Null when none is placed there.
+    const Widget* AreaAt(Vec2 position) const;
+    /// The first of the button's screen areas that is shown and placed (a face, or its own
+    /// widget when it has no faces); null when none is.
+    const Widget* ShownArea() const;
 
     void OnCreate() override;
     void OnDeactivate() override;
@@ -79,6 +92,9 @@ private:
     void FixFrame(InputSystem& input, bool pointerWentDown);
     /// Drops everything held: the button went off.
     void Silence();
+    /// The first shown screen area for which `pick(widget)` holds.
+    template <typename Pick>
+    const Widget* FirstArea(Pick pick) const;
 
     std::vector<int> pointers_;
     bool held_ = false;

@@ -1,5 +1,7 @@
 #include "kit/screen/LevelFade.h"
 
+#include <algorithm>
+
 #include "kit/GameSeams.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Time.h"
@@ -52,7 +54,10 @@ Sequence LevelFade::FadeInSequence(float length) {
     SetAlpha(1);
     double elapsed = 0;
     while (elapsed < length) {
-        elapsed += Time::Delta();
+        // Real time: a shot loosed while the level fades in drops into bullet time, which must
+        // not keep the screen dim through the whole action camera. A long frame (the level's
+        // load) counts no more than a game frame would.
+        elapsed += std::min(Time::RealDelta(), TimeState::kMaxDelta);
         SetAlpha(1.0f - static_cast<float>(elapsed / length));
         co_await NextFrame{};
     }

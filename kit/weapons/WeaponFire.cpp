@@ -20,7 +20,8 @@ namespace {
 constexpr float kTrailDelay = 0.02f;
 
 /// The arrow's part of a shot, between taking it from the pool and the launch impulse.
-void HandOff(Weapon& bow, game::ArrowObject& arrow) {
+void HandOff(Weapon& bow, game::ArrowObject& arrow, int shot) {
+    arrow.shot = shot;
     arrow.InitializeProjectile();
     bow.CurrentArrowRef = arrow;
     game::FPSPlayer* player = bow.FPSPlayerComponent.Get();
@@ -42,10 +43,13 @@ void HandOff(Weapon& bow, game::ArrowObject& arrow) {
 }  // namespace
 
 Sequence Weapon::FireOneShot() {
-    if (game::FPSPlayer* player = FPSPlayerComponent.Get(); player && !player->bulletTimeActive) {
+    game::FPSPlayer* player = FPSPlayerComponent.Get();
+    if (player && !player->bulletTimeActive) {
         player->bulletTimeActive = true;
         Log::Write("Bullet Time Activated at fire one shot");
     }
+    // From the release until it returns the view, the view belongs to this shot.
+    const int shot = player ? player->BeginShot() : 0;
     PlayShotEffects();
     SpendArrow();
 
@@ -58,22 +62,27 @@ Sequence Weapon::FireOneShot() {
         SceneObject* object = TakeProjectile(placement);
         if (!object) continue;
         IgnorePlayerBody(*object);
-        if (auto* arrow = object->GetComponent<game::ArrowObject>()) HandOff(*this, *arrow);
+        if (auto* arrow = object->GetComponent<game::ArrowObject>()) HandOff(*this, *arrow, shot);
         Launch(*object, placement.direction);
     }
 }
 
 Sequence Weapon::EnableCinemaCamAfter(float time) {
+    // The entry belongs to the shot just fired and to its arrow, whatever is fired meanwhile.
+    const Ref<game::ArrowObject> arrowRef = CurrentArrowRef;
+    const int shot = arrowRef ? arrowRef->shot : 0;
     co_await WaitReal{game::WaitSeconds(time)};
-    game::ArrowObject* arrow = CurrentArrowRef.Get();
-    // Nothing to follow: the arrow is gone.
-    if (!arrow) co_return;
+    game::ArrowObject* arrow = arrowRef.Get();
+    // Nothing to follow: the arrow is gone, or a later shot has launched it again.
+    if (!arrow || arrow->shot != shot) co_return;
     if (arrow->IsLive()) arrow->StartSequence(arrow->EnableTrail(kTrailDelay));
-    // An arrow whose flight already timed out (a shot into the empty sky times out on its first
-    // frame) has handed the view back before it was ever switched over; switching now would
+    game::FPSPlayer* player = FPSPlayerComponent.Get();
+    if (!player) co_return;
+    // A shot that has already returned the view (a flight into the empty sky times out on its
+    // first frame), or that a newer shot replaced, never switches over: switching now would
     // leave the action camera on with nothing left to end it.
-    if (arrow->restoreToPool) co_return;
-    if (game::FPSPlayer* player = FPSPlayerComponent.Get()) player->EnableCinemaCamPlayer();
+    if (shot != 0 ? player->ViewShot() != shot : arrow->restoreToPool) co_return;
+    player->EnableCinemaCamPlayer();
 }
 
 }  // namespace kit

@@ -200,7 +200,9 @@ TEST_F(RigCommandsTest, AnAimedShotHitsTheTargetsCentre) {
         const auto error = RunScript(*engine, script, 6, [&](int) {
             if (bow.shotsFired == 1 && shotDraw < 0) shotDraw = bow.fireHoldMult;
             game::ArrowObject* arrow = bow.CurrentArrowRef.Get();
-            if (!arrow || arrow->hit || arrow->restoreToPool) return;
+            // A launch ray that meets nothing (a far target under an arcing shot) times the
+            // flight out at once; the arrow flies on all the same until it goes back to the pool.
+            if (!arrow || arrow->hit || !arrow->Object().ActiveInHierarchy()) return;
             const Vec3 at = arrow->GetTransform().Position();
             if (last) {
                 const Vec3 d = at - *last;

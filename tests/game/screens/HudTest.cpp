@@ -140,30 +140,29 @@ TEST_P(GemTest, ASpendWithNoPanelOpenAddsTheArrowsAndLeavesThePanelsAlone) {
     EXPECT_EQ(Stored(), 0) << "never below zero";
 }
 
-TEST_P(GemTest, ASpendAfterTheGirlWasHitIsConsumedAndTheFreezeTakesTheArrowsBack) {
+TEST_P(GemTest, ASpendOnceTheLevelIsDecidedTakesNoGem) {
+    // Arrows can change none of these: the girl hit; the last target broken before anything
+    // judged it; the level judged completed, its 2 s wait still running.
     engine->Settings().SetInt(GetParam().key, 2);
     StartLevel();
     bow->ammo = 0;
+    auto spendInVain = [&](const char* when) {
+        SCOPED_TRACE(when);
+        log.Clear();
+        Spend();
+        EXPECT_EQ(Stored(), 2);
+        EXPECT_EQ(bow->ammo, 0);
+        EXPECT_FALSE(log.Contains("Update Stats called"));
+        EXPECT_TRUE(log.Contains("Gem not spent: the level is decided"));
+    };
     player->targets = 2;
     player->isGirlDead = true;
-    Spend();
-    EXPECT_EQ(Stored(), 1);
-    EXPECT_EQ(bow->ammo, 0) << "the game-over branch froze the player again";
-    EXPECT_EQ(screens.hud->ArrowsLabel->text, std::to_string(GetParam().arrows))
-        << "the label keeps the count from before the freeze";
-    EXPECT_FALSE(screens.arrowsOver->Object().ActiveSelf());
-}
-
-TEST_P(GemTest, ASpendAfterTheLastTargetBrokeIsConsumedAndTheFreezeTakesTheArrowsBack) {
-    engine->Settings().SetInt(GetParam().key, 2);
-    StartLevel();
-    bow->ammo = 0;
+    spendInVain("the girl hit");
+    player->isGirlDead = false;
     player->targets = 0;
-    Spend();
-    EXPECT_EQ(Stored(), 1);
-    EXPECT_EQ(bow->ammo, 0);
-    EXPECT_EQ(engine->Settings().GetInt(keys::LevelKey(engine->ActiveScene().Number()), 0), 1)
-        << "the completed branch ran again";
+    spendInVain("the last target broken, not judged yet");
+    player->CheckStats();
+    spendInVain("completed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Gems, GemTest, ::testing::Values(kBlue, kPurple),

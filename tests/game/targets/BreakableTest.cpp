@@ -149,7 +149,10 @@ TEST_F(TargetsTest, WithoutTheActionCamOnlyTrailAndBulletTimeChange) {
     EXPECT_FALSE(arrow.GetComponent<TrailRenderer>()->Enabled());
     EXPECT_FALSE(Player().bulletTimeActive);
     EXPECT_EQ(Player().bulletTimeSpeed, 0.2f);
-    EXPECT_FALSE(log.Contains("Update Stats called"));
+    // No shot owns the view and its camera is off: the break is judged at once (one target of
+    // two is left, so nothing more happens).
+    EXPECT_EQ(log.CountOf("Update Stats called"), 1);
+    EXPECT_EQ(Player().targets, 1);
 }
 
 TEST_F(TargetsTest, ATargetBreaksByItselfAfterItsGameTime) {
