@@ -20,14 +20,31 @@ std::vector<nlohmann::json> Lines(const std::string& out) {
     return lines;
 }
 
-class AutoplayLevels : public ::testing::TestWithParam<const char*> {};
+struct Level {
+    const char* name;
+    int sceneNumber;
+};
+
+void PrintTo(const Level& level, std::ostream* os) {
+    *os << level.name;
+}
+
+class AutoplayLevels : public ::testing::TestWithParam<Level> {};
 
 TEST_P(AutoplayLevels, CompletesWithinItsArrows) {
-    const std::string args = std::string("--headless --autoplay --scene ") + GetParam();
+    const Level& level = GetParam();
+    // What the game itself decided: the unlock key it wrote and the panel it opened.
+    const std::string unlockKey = "settings.L" + std::to_string(level.sceneNumber);
+    const std::string args = std::string("--headless --autoplay --scene ") + level.name +
+                             " --watch " + unlockKey + " --watch LevelCompletedPanel:active";
     const apptest::ExeRun run = apptest::RunExe(args);
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::vector<nlohmann::json> lines = Lines(run.out);
-    ASSERT_FALSE(lines.empty());
+    std::vector<nlohmann::json> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    const nlohmann::json watched = lines.back()["values"];
+    lines.pop_back();
+    EXPECT_EQ(watched[unlockKey], 1) << watched;
+    EXPECT_EQ(watched["LevelCompletedPanel:active"], true) << watched;
     const nlohmann::json& outcome = lines.back();
     EXPECT_EQ(outcome["outcome"], "completed") << outcome;
     const int shots = outcome["arrows"].get<int>();
@@ -41,10 +58,11 @@ TEST_P(AutoplayLevels, CompletesWithinItsArrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstWorld, AutoplayLevels,
-                         ::testing::Values("L1", "L1-2", "L1-3", "L1-4", "L1-5", "L1-6", "L1-7",
-                                           "L1-8", "Shots"),
+                         ::testing::Values(Level{"L1", 1}, Level{"L1-2", 2}, Level{"L1-3", 3},
+                                           Level{"L1-4", 4}, Level{"L1-5", 5}, Level{"L1-6", 6},
+                                           Level{"L1-7", 7}, Level{"L1-8", 8}, Level{"Shots", 10}),
                          [](const auto& info) {
-                             std::string name = info.param;
+                             std::string name = info.param.name;
                              for (char& c : name) c = c == '-' ? '_' : c;
                              return name;
                          });

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include <glm/glm.hpp>
@@ -302,6 +303,50 @@ TEST(ContentPlayerRig, KeepsTheActionCameraOffAndThePoolUnscaledAtAnIndexOtherTh
     for (const Json& c : rig.Find("Player")->components) sources += c["type"] == "AudioSource";
     EXPECT_GE(sources, 2);
     EXPECT_NE(rig.Find("NPC Manager"), nullptr);
+}
+
+TEST(ContentPlayerRig, EveryZoomStartsTheSameAndFireHasAFaceBesideTheSlider) {
+    const Node rig = TemplateRoot("PlayerRig");
+    const Node* bow = rig.Find("Player/CameraRig/Main Camera/Weapons/Pivot/Bow");
+    const Node* slider = rig.Find("TouchRig/ZoomSlider");
+    ASSERT_TRUE(bow && slider);
+    // The zoom-out puts the slider back at its maximum: a first zoom at the bow's own field of
+    // view must look the same, and both must magnify the 60 degree view clearly.
+    const float maximum = slider->Component("Slider")->at("maxValue").get<float>();
+    EXPECT_LE(maximum, 45);
+    EXPECT_EQ(bow->Component("Weapon")->at("zoomFOV").get<float>(), maximum);
+    // Zooming hides the large face it names; the small one lives with the slider, so it shows
+    // exactly while zoomed; both belong to the one "Fire" button.
+    const Json& zoom = *slider->Component("ZoomManager");
+    const Json& faces = rig.Find("TouchRig/Fire")->Component("TouchButton")->at("faces");
+    EXPECT_EQ(zoom["FireButton"], "TouchRig/Fire/Face");
+    EXPECT_EQ(faces, Json::array({"TouchRig/Fire/Face", "TouchRig/ZoomSlider/FireFace"}));
+    EXPECT_NE(rig.Find("TouchRig/Fire/Face")->Component("Sprite"), nullptr);
+    EXPECT_NE(rig.Find("TouchRig/ZoomSlider/FireFace")->Component("Sprite"), nullptr);
+}
+
+TEST(ContentStage, HasNoInvisibleWalls) {
+    // Every solid collider of the stage belongs to something the player can see: its own
+    // object, the one it hangs under or one of its parts is drawn.
+    const Node stage = TemplateRoot("MeadowStage");
+    std::function<bool(const Node&)> drawnBelow = [&](const Node& node) {
+        if (node.Component("MeshRenderer")) return true;
+        for (const Node& child : node.children) {
+            if (drawnBelow(child)) return true;
+        }
+        return false;
+    };
+    std::function<void(const Node&, bool)> walk = [&](const Node& node, bool parentDrawn) {
+        const bool drawn = node.Component("MeshRenderer") != nullptr;
+        for (const Json& c : node.components) {
+            const std::string type = c["type"];
+            if (type.find("Collider") == std::string::npos || c.value("isTrigger", false)) continue;
+            EXPECT_TRUE(parentDrawn || drawnBelow(node))
+                << node.path << " has an invisible " << type;
+        }
+        for (const Node& child : node.children) walk(child, drawn);
+    };
+    walk(stage, false);
 }
 
 TEST(ContentPlayerRig, EveryDisplayTemplateExistsWithTwoTextDisplays) {

@@ -134,6 +134,24 @@ TEST_F(TargetsTest, AZeroTargetLevelCompletesAtTheFirstCheck) {
     EXPECT_EQ(UnlockKey(*level->engine, kSceneL1_5 + 1), 0);
 }
 
+TEST_F(TargetsTest, ARepeatedCompletionWritesTheKeyOnceAndLeavesTheOpenPanelAsItIs) {
+    Build(kSceneL1_5, /*targets=*/0);
+    Start();
+    log.Clear();
+    Player().CheckStats();
+    Real(2.5);
+    ASSERT_TRUE(PanelOpen(screens.completed));
+    // A repeat (a later check) starts its sequence again: the key is not written again, and
+    // the panel that is up does not fade in a second time.
+    Player().CheckStats();
+    // Just after the second sequence reached the panel.
+    Real(2.05);
+    EXPECT_EQ(log.CountOf("Level to unlock 6"), 1);
+    EXPECT_EQ(log.CountOf("Level Completed"), 2);
+    EXPECT_EQ(screens.completed->GetComponent<Widget>()->alpha, 1);
+    EXPECT_EQ(UnlockKey(*level->engine, kSceneL1_5), 1);
+}
+
 TEST_F(TargetsTest, GirlHitDuringTheCompletedWaitKeepsTheKeyAndEndsInGameOver) {
     Build(kSceneL1_5);
     Start();
