@@ -25,7 +25,7 @@
 namespace engine {
 class InputSystem;
 class Widget;
-}
+}  // namespace engine
 
 namespace kit {
 
