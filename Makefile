@@ -2,8 +2,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs every test through CTest.
 JOBS ?= $(shell nproc)
 ARGS ?=
-# WERROR=ON turns compiler warnings into errors (the CI build).
-WERROR ?= OFF
+# WERROR=ON turns compiler warnings into errors (the CI build); build/asan keeps the last setting.
+WERROR ?=
 
 .PHONY: play test build release bench deps format check clean
 
@@ -19,7 +19,7 @@ play: release
 
 build: deps
 	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARROWTIME_SANITIZE=ON \
-	  -DARROWTIME_WERROR=$(WERROR)
+	  $(if $(WERROR),-DARROWTIME_WERROR=$(WERROR))
 	cmake --build build/asan -j $(JOBS)
 
 test: build
