@@ -2,8 +2,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs every test through CTest.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# WERROR=ON turns compiler warnings into errors (the CI build); build/asan keeps the last setting.
+WERROR ?=
 
-.PHONY: play test build release bench deps format clean
+.PHONY: play test build release bench deps format check clean
 
 deps:
 	./scripts/install-deps
@@ -16,7 +18,8 @@ play: release
 	./build/release/app/arrowtime $(ARGS)
 
 build: deps
-	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARROWTIME_SANITIZE=ON
+	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARROWTIME_SANITIZE=ON \
+	  $(if $(WERROR),-DARROWTIME_WERROR=$(WERROR))
 	cmake --build build/asan -j $(JOBS)
 
 test: build
@@ -28,6 +31,12 @@ bench: release
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# The rules no compiler checks: formatting, the include layers, content that its generator makes.
+check: deps
+	git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run -Werror
+	./scripts/check-includes
+	./scripts/check-content
 
 clean:
 	rm -rf build

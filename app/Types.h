@@ -23,7 +23,8 @@ void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window& window);
 /// Adds the script commands of the UI toolkit and the touch rig (click, drag, press...).
 void AddScriptCommands(ScriptRunner& runner);
 
-/// Whether something in the run asked to end it (a script's quit, an autoplay outcome).
+/// Whether the game asked to end the run; nothing in it does yet, so this is always false. A
+/// script's quit and an autoplay outcome end a headless run in its own loop.
 bool RunFinished(engine::Engine& engine);
 
 }  // namespace app

@@ -123,6 +123,10 @@ BENCHMARK(BM_SequenceStartAndFinish);
 
 }  // namespace
 
+// The counting replacements pair malloc with free. Once inlined at -O3, g++ 12 takes the free
+// for one that mismatches the new expression it came from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -134,6 +138,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 // ---- end of frame loop and sequences ----------------------------------------------------------
 

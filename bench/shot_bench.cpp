@@ -27,6 +27,10 @@ std::atomic<uint64_t> gAllocations{0};
 
 }  // namespace
 
+// The counting replacements pair malloc with free. Once inlined at -O3, g++ 12 takes the free
+// for one that mismatches the new expression it came from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -47,6 +51,7 @@ void operator delete[](void* p) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace game::shottest {
 namespace {

@@ -4,6 +4,7 @@
 #include "game/arrow/ArrowTypes.h"
 #include "game/menus/MenuTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/props/PropMeshes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/targets/TargetTypes.h"
 #include "kit/KitTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     RegisterTargetTypes();
     RegisterScreenTypes();
     RegisterMenuTypes();
+    RegisterPropMeshes();
 }
 
 }  // namespace game

@@ -18,10 +18,12 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,7 +32,7 @@ namespace {
 constexpr int kRate = 44100;
 const std::vector<int> kRates = {kRate, synth::kMinSampleRate, 48000};
 
-// The whole set at a rate, made once per test run (it is slow under the sanitizers).
+// The whole set at a rate, made once per test process (it is slow under the sanitizers).
 const std::vector<AudioClip>& ClipsAt(int sampleRate) {
     static std::map<int, std::vector<AudioClip>> cache;
     auto it = cache.find(sampleRate);
@@ -38,13 +40,21 @@ const std::vector<AudioClip>& ClipsAt(int sampleRate) {
     return it->second;
 }
 
+// One clip, made alone and once per test process: each case of the per-clip rules runs in a
+// process of its own, and making the whole set for it would cost twenty times its own clip.
+// A clip made alone equals its entry in the set (OneClipAloneEqualsItsPlaceInTheSet).
 const AudioClip& GameClip(const std::string& name, int sampleRate = kRate) {
-    for (const AudioClip& clip : ClipsAt(sampleRate)) {
-        if (clip.name == name) return clip;
+    static std::map<std::pair<std::string, int>, AudioClip> cache;
+    const auto key = std::make_pair(name, sampleRate);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    std::optional<AudioClip> made = synth::MakeClip(name, sampleRate);
+    if (!made) {
+        ADD_FAILURE() << "no clip named " << name;
+        static const AudioClip empty;
+        return empty;
     }
-    ADD_FAILURE() << "no clip named " << name;
-    static const AudioClip empty;
-    return empty;
+    return cache.emplace(key, std::move(*made)).first->second;
 }
 
 size_t FrameCount(const AudioClip& clip) {

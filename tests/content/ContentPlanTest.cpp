@@ -13,6 +13,7 @@
 
 #include "game/core/Layers.h"
 #include "game/core/Tags.h"
+#include "game/props/PropMeshes.h"
 #include "platform/engine/render/MeshAsset.h"
 #include "platform/engine/render/MeshLibrary.h"
 #include "tests/content/ContentFiles.h"
@@ -175,15 +176,16 @@ bool Within(const glm::vec3& low, const glm::vec3& high, const engine::Bounds& b
            glm::all(glm::lessThanEqual(high, box.max + tolerance));
 }
 
-// A prop the engine pre-cuts breaks into exactly that set: every piece once, each at the target's
-// origin (the chunk meshes sit where they were in the whole) with a collider on its own piece, no
-// two pieces' colliders overlapping by more than a centimetre (deeper overlaps are pushed apart at
-// once and shoot the pieces away), and the target's trigger covers the whole prop but for the
-// centimetre above the stand.
-TEST(ContentTargets, PropsBreakIntoTheEnginesPreCutChunksWithCollidersOnTheirPieces) {
+// A prop whose mesh comes with a pre-cut chunk set breaks into exactly that set: every piece once,
+// each at the target's origin (the chunk meshes sit where they were in the whole) with a collider
+// on its own piece, no two pieces' colliders overlapping by more than a centimetre (deeper overlaps
+// are pushed apart at once and shoot the pieces away), and the target's trigger covers the whole
+// prop but for the centimetre above the stand.
+TEST(ContentTargets, PropsBreakIntoTheirPreCutChunksWithCollidersOnTheirPieces) {
     struct Box {
         glm::vec3 low, high;
     };
+    game::RegisterPropMeshes();
     int props = 0;
     for (const std::string& name : TargetTemplates()) {
         SCOPED_TRACE(name);

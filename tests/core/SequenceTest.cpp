@@ -25,6 +25,14 @@ public:
         co_await WaitReal{seconds};
         marks.push_back("real@" + std::to_string(Time::Frame()));
     }
+    Sequence WaitFloatGameThenMark(float seconds) {
+        co_await WaitGame{seconds};
+        marks.push_back("float game@" + std::to_string(Time::Frame()));
+    }
+    Sequence WaitFloatRealThenMark(float seconds) {
+        co_await WaitReal{seconds};
+        marks.push_back("float real@" + std::to_string(Time::Frame()));
+    }
     Sequence Forever() {
         for (;;) {
             marks.push_back("tick");
@@ -97,6 +105,39 @@ TEST_F(SequenceFixture, GameTimeWaitsStretchWithTheTimeScaleAndRealTimeWaitsDoNo
                   (std::vector<std::string>{"game@" + std::to_string(start + c.gameFrame),
                                             "real@" + std::to_string(start + 5)}));
     }
+}
+
+TEST_F(SequenceFixture, FloatWaitsEndOnTheFrameTheyNameAndDoubleWaitsAsTheyStand) {
+    // At dt 0.1, 0.3 s is three frames. 0.3f is 0.3000000119 s: taken as it stands (the double
+    // waits), it ends a frame late, on game time and on real time alike.
+    const int start = static_cast<int>(Time::Frame());
+    seq->StartSequence(seq->WaitFloatGameThenMark(0.3f));
+    seq->StartSequence(seq->WaitFloatRealThenMark(0.3f));
+    seq->StartSequence(seq->WaitGameThenMark(static_cast<double>(0.3f)));
+    seq->StartSequence(seq->WaitRealThenMark(static_cast<double>(0.3f)));
+    engine->RunFrames(6);
+    std::sort(seq->marks.begin(), seq->marks.end());
+    EXPECT_EQ(seq->marks, (std::vector<std::string>{"float game@" + std::to_string(start + 3),
+                                                    "float real@" + std::to_string(start + 3),
+                                                    "game@" + std::to_string(start + 4),
+                                                    "real@" + std::to_string(start + 4)}));
+}
+
+TEST(WaitSeconds, FloatsRoundToTheMicrosecondWholeAndDoubleSecondsStayExact) {
+    struct Case {
+        float given;
+        double seconds;
+    };
+    for (const Case c : {Case{0.2f, 0.2}, Case{1.2f, 1.2}, Case{0.15f, 0.15}, Case{0.0f, 0.0},
+                         Case{1e-7f, 0.0}, Case{2.6e-6f, 3e-6}, Case{600.0f, 600.0}}) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(WaitGame{c.given}.seconds, c.seconds);
+        EXPECT_EQ(WaitReal{c.given}.seconds, c.seconds);
+    }
+    EXPECT_EQ(WaitGame{0.1 + 0.2}.seconds, 0.1 + 0.2);
+    EXPECT_EQ(WaitReal{static_cast<double>(0.2f)}.seconds, static_cast<double>(0.2f));
+    EXPECT_EQ(WaitGame{2}.seconds, 2.0);
+    EXPECT_EQ(WaitReal{uint64_t{3}}.seconds, 3.0);
 }
 
 TEST_F(SequenceFixture, AtTimeScaleZeroGameWaitsAndDelayedCallsStandStill) {

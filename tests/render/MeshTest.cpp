@@ -902,31 +902,92 @@ struct NamedMeshCase {
     bool exists;
 };
 
+/// A vase turned from its profile, standing on the origin, 0.5 m tall.
+MeshData Vase() {
+    const std::vector<glm::vec2> profile = {{0.0f, 0.0f},   {0.12f, 0.0f}, {0.18f, 0.15f},
+                                            {0.10f, 0.40f}, {0.12f, 0.5f}, {0.0f, 0.5f}};
+    return MeshBuilder::Lathe(profile, 16);
+}
+
 TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
     const NamedMeshCase cases[] = {
-        {"Tree", true},        {"Tree:6:3", true},
-        {"Rock:0.8:2", true},  {"Ground:20:30:0.2:5", true},
-        {"Pot", true},         {"Bottle", true},
-        {"Balloon", true},     {"Tree:six", false},
-        {"Tree:4:1:9", false}, {"Box:2", false},
-        {"Rock:", false},      {"Nothing", false},
-        {"Pot.0", true},       {"Pot.7", true},
-        {"Pot.8", false},      {"Apple.2", true},
-        {"Bottle.x", false},   {"Box.0", false},
-        {"Pot.", false},
+        {"Tree", true},       {"Tree:6:3", true},
+        {"Rock:0.8:2", true}, {"Ground:20:30:0.2:5", true},
+        {"Tree:six", false},  {"Tree:4:1:9", false},
+        {"Box:2", false},     {"Rock:", false},
+        {"Nothing", false},   {"Box.0", false},
+        {"Tree.0", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
-    // The chunks of a set lie within the whole prop.
-    const Bounds whole = MeshLibrary::Find("Pot")->LocalBounds();
-    for (int i = 0; i < 8; ++i) {
-        const Bounds piece = MeshLibrary::Find("Pot." + std::to_string(i))->LocalBounds();
-        EXPECT_GE(piece.min.y, whole.min.y - 1e-4f);
-        EXPECT_LE(piece.max.y, whole.max.y + 1e-4f);
-        EXPECT_GT(piece.Size().x, 0) << i;
-    }
     // Sizes reach the builder: a taller tree reaches higher.
     EXPECT_GT(MeshLibrary::Find("Tree:8:1")->LocalBounds().max.y,
               MeshLibrary::Find("Tree:2:1")->LocalBounds().max.y + 4);
+}
+
+TEST(MeshLibraryRecipes, MakeTheirMeshOnFirstLookupAndTheirChunkSetOnceForAllPieces) {
+    int made = 0;
+    MeshLibrary::RegisterRecipe(
+        "TestVase",
+        [&made] {
+            ++made;
+            return Vase();
+        },
+        5);
+    EXPECT_EQ(made, 0) << "registering makes nothing yet";
+    const MeshHandle whole = MeshLibrary::Find("TestVase");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(MeshLibrary::Find("TestVase"), whole);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(whole->Data().positions, Vase().positions);
+
+    const NamedMeshCase cases[] = {
+        {"TestVase.0", true},  {"TestVase.4", true}, {"TestVase.5", false}, {"TestVase.-1", false},
+        {"TestVase.x", false}, {"TestVase.", false}, {"TestVase:1", false}, {"TestVas.0", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
+    EXPECT_EQ(made, 2) << "the whole set is cut from one more mesh, not one per piece";
+
+    // The chunks are the engine's cut of the recipe's mesh, and fit together into the whole.
+    const std::vector<MeshData> expected = engine::CutIntoChunks(Vase(), 5, 7);
+    ASSERT_EQ(expected.size(), 5u);
+    float volume = 0;
+    for (int i = 0; i < 5; ++i) {
+        const MeshHandle piece = MeshLibrary::Find("TestVase." + std::to_string(i));
+        ASSERT_NE(piece, nullptr) << i;
+        EXPECT_EQ(piece->Data().positions, expected[i].positions) << i;
+        EXPECT_TRUE(whole->LocalBounds().Contains(piece->LocalBounds().min, 1e-4f)) << i;
+        EXPECT_TRUE(whole->LocalBounds().Contains(piece->LocalBounds().max, 1e-4f)) << i;
+        volume += piece->Data().Volume();
+    }
+    EXPECT_NEAR(volume, whole->Data().Volume(), 1e-3f * whole->Data().Volume());
+    EXPECT_EQ(made, 2);
+
+    // Forgetting the registered meshes keeps the recipe: the next lookup makes the mesh again.
+    MeshLibrary::ClearRegistered();
+    EXPECT_NE(MeshLibrary::Find("TestVase"), nullptr);
+    EXPECT_EQ(made, 3);
+}
+
+TEST(MeshLibraryRecipes, AnInvalidMeshIsRefusedAtLookupNamingTheRecipe) {
+    MeshLibrary::RegisterRecipe(
+        "Broken",
+        [] {
+            MeshData mesh = MeshBuilder::Box({1, 1, 1});
+            mesh.normals.pop_back();
+            return mesh;
+        },
+        3);
+    MeshLibrary::RegisterRecipe("Nothing", [] { return MeshData{}; });
+    engine::ErrorLog::SetEchoToStderr(false);
+    engine::LogCapture capture;
+    EXPECT_EQ(MeshLibrary::Find("Broken"), nullptr);
+    EXPECT_EQ(MeshLibrary::Find("Broken.0"), nullptr);
+    EXPECT_EQ(MeshLibrary::Find("Nothing"), nullptr);
+    engine::ErrorLog::SetEchoToStderr(true);
+    ASSERT_EQ(capture.Errors().size(), 3u);
+    EXPECT_NE(capture.Errors()[0].find("\"Broken\""), std::string::npos) << capture.Errors()[0];
+    EXPECT_NE(capture.Errors()[0].find("normals"), std::string::npos) << capture.Errors()[0];
+    EXPECT_NE(capture.Errors()[2].find("no triangles"), std::string::npos) << capture.Errors()[2];
 }
 
 }  // namespace

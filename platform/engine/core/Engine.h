@@ -201,7 +201,7 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // --- Used by components and modules ---
+    // --- Used by modules ---
 
     /// Runs `body` inside the exception guard: an exception becomes one error line naming
     /// the object path, component, callback and message.
@@ -215,21 +215,6 @@ public:
             ReportFault(c, callback, "unknown exception");
         }
     }
-    void ReportFault(const Component* c, std::string_view callback, std::string_view message);
-
-    /// Brings a newly built subtree to life in a running scene (creation and activation steps).
-    void Awaken(SceneObject& root);
-    /// Re-evaluates whether a component is live, running its activation steps.
-    void UpdateLiveness(Component& c);
-    void StartSequence(Component& owner, Sequence sequence);
-    void StopSequences(const Component& owner);
-    void CallLater(Component& target, std::string_view method, double delay);
-    void CancelCalls(const Component& target, std::string_view method);
-    bool IsCallPending(const Component& target, std::string_view method) const;
-    void ChangePhysicsStep(float seconds);
-
-    /// The parsed document of a template (cached).
-    const Json& TemplateDocument(const std::string& name, std::string& file);
 
     /// Live components that have had their first frame (tests and benchmarks).
     size_t ActiveComponentCount() const { return active_components_.size(); }
@@ -258,6 +243,23 @@ private:
         Ref<SceneObject> object;
         double due;
     };
+
+    // The engine's own steps, reached by components, objects, the scene builder and the clock
+    // through their public calls (friends below), never by game code directly.
+
+    void ReportFault(const Component* c, std::string_view callback, std::string_view message);
+    /// Brings a newly built subtree to life in a running scene (creation and activation steps).
+    void Awaken(SceneObject& root);
+    /// Re-evaluates whether a component is live, running its activation steps.
+    void UpdateLiveness(Component& c);
+    void StartSequence(Component& owner, Sequence sequence);
+    void StopSequences(const Component& owner);
+    void CallLater(Component& target, std::string_view method, double delay);
+    void CancelCalls(const Component& target, std::string_view method);
+    bool IsCallPending(const Component& target, std::string_view method) const;
+    void ChangePhysicsStep(float seconds);
+    /// The parsed document of a template (cached).
+    const Json& TemplateDocument(const std::string& name, std::string& file);
 
     void AddToOrder(Subsystem* s);
     /// Calls `hook` on every subsystem in order; subsystems created meanwhile join afterwards.
@@ -330,6 +332,8 @@ private:
 
     friend class SceneObject;
     friend class Component;
+    friend class SceneBuilder;
+    friend class Time;
 };
 
 /// Shorthands for game code.

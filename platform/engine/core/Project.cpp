@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,23 @@ bool ValidName(std::string_view name) {
            std::none_of(name.begin(), name.end(),
                         [](char c) { return c == '/' || c == '\\' || c == '\0'; }) &&
            name != "." && name != "..";
+}
+
+/// The template folders under the content root: "templates" when the project names none, else
+/// the one folder or the list of folders it names.
+std::vector<std::string> TemplateFolders(const Json& doc, const std::string& file) {
+    if (!doc.contains("templates")) return {"templates"};
+    const Json& t = doc["templates"];
+    if (t.is_string()) return {t.get<std::string>()};
+    if (!t.is_array())
+        throw LoadError(file, "/templates", "expected a folder or a list of folders");
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is_string())
+            throw LoadError(file, fmt::format("/templates/{}", i), "expected a folder");
+        folders.push_back(t[i].get<std::string>());
+    }
+    return folders;
 }
 
 }  // namespace
@@ -97,10 +115,10 @@ Project Project::Load(const std::string& contentRoot) {
         p.build_ = doc["build"];
     }
 
-    const std::string templatesDir = doc.value("templates", std::string("templates"));
-    const fs::path tdir = fs::path(p.contentRoot_) / templatesDir;
-    std::error_code ec;
-    if (fs::is_directory(tdir, ec)) {
+    for (const std::string& folder : TemplateFolders(doc, file)) {
+        const fs::path tdir = fs::path(p.contentRoot_) / folder;
+        std::error_code ec;
+        if (!fs::is_directory(tdir, ec)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(tdir, ec)) {
             if (entry.is_regular_file() && entry.path().extension() == ".json") {
                 const std::string name = entry.path().stem().string();

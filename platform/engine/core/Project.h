@@ -1,7 +1,9 @@
 #pragma once
 // The project file (content/project.json): the scene list in build order (a scene's number is
-// its position), the tags, the physics layer names, the build settings, and the templates
-// folder. Scene and template names are looked up here only, never used as paths.
+// its position), the tags, the physics layer names, the build settings, and the template folders
+// ("templates": one folder or a list, relative to the content root; "templates" when absent;
+// a template's name is its file's stem, unique across the folders). Scene and template names are
+// looked up here only, never used as paths.
 
 #include <nlohmann/json.hpp>
 

@@ -25,7 +25,8 @@ public:
     bool Awake() const { return awake_; }
 
     /// A new object at the scene root (or under `parent`, which must be in this scene). No
-    /// steps run: call Engine::Awaken for objects added to a running scene.
+    /// steps run; in a running scene use Engine::CreateObject, whose components come to life as
+    /// they are added.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
 
     const std::vector<SceneObject*>& Roots() const { return roots_; }

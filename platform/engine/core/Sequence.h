@@ -13,6 +13,8 @@
 // Frames come from a pool, so starting and resuming sequences does not touch the heap in
 // steady state. Sequences run on the main thread only.
 
+#include <cmath>
+#include <concepts>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +22,31 @@
 
 namespace engine {
 
+/// Float seconds of a wait, rounded to the microsecond. A float such as 0.2f is 0.2000000030 s,
+/// which would end a wait that should end exactly on a frame one frame late; rounded, the wait
+/// ends on the frame it names.
+inline double RoundedWaitSeconds(float seconds) {
+    return std::round(static_cast<double>(seconds) * 1e6) / 1e6;
+}
+
 /// Resume at the next frame.
 struct NextFrame {};
 /// Resume once `seconds` of game time have passed (never in the frame that started the wait).
+/// Double and whole seconds are taken as they are, float seconds to the microsecond.
 struct WaitGame {
+    constexpr WaitGame(double s) : seconds(s) {}
+    WaitGame(float s) : seconds(RoundedWaitSeconds(s)) {}
+    template <std::integral I>
+    constexpr WaitGame(I s) : seconds(static_cast<double>(s)) {}
     double seconds;
 };
 /// Resume once `seconds` of real time have passed (never in the frame that started the wait).
+/// Double and whole seconds are taken as they are, float seconds to the microsecond.
 struct WaitReal {
+    constexpr WaitReal(double s) : seconds(s) {}
+    WaitReal(float s) : seconds(RoundedWaitSeconds(s)) {}
+    template <std::integral I>
+    constexpr WaitReal(I s) : seconds(static_cast<double>(s)) {}
     double seconds;
 };
 

@@ -4,8 +4,9 @@
 //
 // A component class declares itself with ENGINE_COMPONENT(Name, Base) inside its body and
 // describes its fields and methods in a static `Reflect(TypeBuilder<Name>&)`. Each module lists
-// its classes in one registration function (see RegisterCoreTypes), so loading by name never
-// depends on static initialisation order or on the linker keeping an object file.
+// its classes in one registration function (RegisterPhysicsTypes, RegisterUiTypes, ...; the core
+// itself has no component classes), so loading by name never depends on static initialisation
+// order or on the linker keeping an object file.
 
 #include <nlohmann/json.hpp>
 

@@ -17,9 +17,15 @@
 namespace engine {
 namespace {
 
+struct Recipe {
+    MeshRecipe make;
+    int chunks = 0;
+};
+
 struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, MeshHandle> meshes;
+    std::unordered_map<std::string, Recipe> recipes;
 };
 
 Registry& TheRegistry() {
@@ -51,11 +57,6 @@ uint32_t SeedArg(const std::vector<float>& args, size_t i) {
     return static_cast<uint32_t>(std::max(0.0f, Arg(args, i, 1)));
 }
 
-MeshData LatheOf(std::initializer_list<glm::vec2> profile) {
-    const std::vector<glm::vec2> points(profile);
-    return MeshBuilder::Lathe(points, 24);
-}
-
 MeshData BuildBuiltin(std::string_view name) {
     const size_t colon = name.find(':');
     const std::string_view base = name.substr(0, colon);
@@ -78,74 +79,55 @@ MeshData BuildBuiltin(std::string_view name) {
         return MeshBuilder::GroundPatch(Arg(a, 0, 40), Arg(a, 1, 40), 48, Arg(a, 2, 0.3f),
                                         SeedArg(a, 3));
     }
-    // Breakable pots and bottles, 0.4 m and 0.3 m tall, standing on the origin.
-    if (base == "Pot" && plain) {
-        return LatheOf({{0.0f, 0.0f},
-                        {0.10f, 0.0f},
-                        {0.15f, 0.08f},
-                        {0.16f, 0.20f},
-                        {0.10f, 0.34f},
-                        {0.08f, 0.37f},
-                        {0.10f, 0.40f}});
-    }
-    if (base == "Bottle" && plain) {
-        return LatheOf({{0.0f, 0.0f},
-                        {0.05f, 0.0f},
-                        {0.055f, 0.17f},
-                        {0.025f, 0.23f},
-                        {0.018f, 0.28f},
-                        {0.02f, 0.30f}});
-    }
-    // An apple of 8 cm across standing on the origin.
-    if (base == "Apple" && plain) {
-        return LatheOf({{0.0f, 0.005f},
-                        {0.025f, 0.0f},
-                        {0.04f, 0.025f},
-                        {0.042f, 0.045f},
-                        {0.03f, 0.07f},
-                        {0.0f, 0.065f}});
-    }
-    // A balloon of 0.3 m across with its knot at the origin.
-    if (base == "Balloon" && plain) {
-        return LatheOf({{0.0f, 0.0f},
-                        {0.02f, 0.02f},
-                        {0.10f, 0.08f},
-                        {0.15f, 0.20f},
-                        {0.13f, 0.32f},
-                        {0.07f, 0.39f},
-                        {0.0f, 0.41f}});
-    }
     return {};
-}
-
-/// How many chunks a breakable prop's pre-cut set has ("Pot.0" … "Pot.7"); 0 for other names.
-int ChunkCount(std::string_view base) {
-    if (base == "Pot") return 8;
-    if (base == "Bottle" || base == "Balloon") return 6;
-    if (base == "Apple") return 3;
-    return 0;
 }
 
 constexpr uint32_t kChunkSeed = 7;
 
-/// Cuts the set `name` belongs to ("Pot.3" → "Pot") into `r`, every piece under its name.
-/// False when `name` names no chunk. Called with the registry locked.
+/// The mesh of a recipe, or nothing (with an error line) when the recipe makes an invalid one.
+std::optional<MeshData> Make(const std::string& name, const Recipe& recipe) {
+    MeshData data = recipe.make();
+    const std::string problem = data.FirstProblem();
+    if (problem.empty() && !data.Empty()) return data;
+    ErrorLog::Write(fmt::format("MeshLibrary: the recipe of \"{}\" made no usable mesh: {}", name,
+                                problem.empty() ? "it has no triangles" : problem));
+    return std::nullopt;
+}
+
+/// Cuts the set `name` belongs to ("Pot.3" → the recipe "Pot") into `r`, every piece under its
+/// name. False when `name` names no chunk. Called with the registry locked.
 bool BuildChunkSet(std::string_view name, Registry& r) {
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
-    const std::string_view base = name.substr(0, dot);
+    const std::string base(name.substr(0, dot));
+    const auto recipe = r.recipes.find(base);
+    if (recipe == r.recipes.end()) return false;
     const std::string indexText(name.substr(dot + 1));
     char* end = nullptr;
     const long index = std::strtol(indexText.c_str(), &end, 10);
-    const int count = ChunkCount(base);
+    const int count = recipe->second.chunks;
     if (end != indexText.c_str() + indexText.size() || index < 0 || index >= count) return false;
-    std::vector<MeshData> pieces = CutIntoChunks(BuildBuiltin(base), count, kChunkSeed);
+    std::optional<MeshData> whole = Make(base, recipe->second);
+    if (!whole) return false;
+    std::vector<MeshData> pieces = CutIntoChunks(*whole, count, kChunkSeed);
     if (pieces.empty()) return false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string pieceName = fmt::format("{}.{}", base, i);
         r.meshes.emplace(pieceName, std::make_shared<MeshAsset>(pieceName, std::move(pieces[i])));
     }
     return r.meshes.count(std::string(name)) > 0;
+}
+
+/// The mesh of the recipe called `name`, made now; null when there is none. Called with the
+/// registry locked.
+MeshHandle BuildFromRecipe(const std::string& name, Registry& r) {
+    const auto recipe = r.recipes.find(name);
+    if (recipe == r.recipes.end()) return nullptr;
+    std::optional<MeshData> data = Make(name, recipe->second);
+    if (!data) return nullptr;
+    auto mesh = std::make_shared<MeshAsset>(name, std::move(*data));
+    r.meshes.emplace(name, mesh);
+    return mesh;
 }
 
 }  // namespace
@@ -164,11 +146,18 @@ MeshHandle MeshLibrary::Register(const std::string& name, MeshData data) {
     return mesh;
 }
 
+void MeshLibrary::RegisterRecipe(const std::string& name, MeshRecipe recipe, int chunks) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.recipes[name] = Recipe{std::move(recipe), std::max(0, chunks)};
+}
+
 MeshHandle MeshLibrary::Find(std::string_view name) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     auto it = r.meshes.find(std::string(name));
     if (it != r.meshes.end()) return it->second;
+    if (MeshHandle made = BuildFromRecipe(std::string(name), r)) return made;
     MeshData builtin = BuildBuiltin(name);
     if (builtin.Empty()) {
         if (!BuildChunkSet(name, r)) return nullptr;

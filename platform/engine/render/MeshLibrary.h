@@ -10,16 +10,14 @@
 //   "Tree:H:SEED"            a stylised tree H tall (default 4) standing on the origin
 //   "Rock:R:SEED"            a faceted rock within R of the origin (default 0.5)
 //   "Ground:W:D:BUMP:SEED"   a W × D patch with hills of ±BUMP (default 40 × 40, 0.3)
-//   "Pot", "Bottle"          0.4 m and 0.3 m tall, standing on the origin
-//   "Balloon"                0.3 m across, 0.41 m tall, its knot at the origin
-//   "Apple"                  8 cm across, standing on the origin
-// and the pre-cut chunks of the breakable props, in the props' own space (they fit together
-// into the whole): "Pot.0" … "Pot.7", "Bottle.0" … "Bottle.5", "Balloon.0" … "Balloon.5",
-// "Apple.0" … "Apple.2".
 // A name with numbers that do not parse, or too many, names nothing.
-// The game registers its own (props, chunks) by name at start-up. Safe from any thread (scene
-// files may be read on a loading thread).
+//
+// The game adds its own at start-up: meshes by name (Register), and recipes (RegisterRecipe)
+// that make a mesh on its first lookup, optionally with a set of pre-cut chunks "NAME.0" …
+// "NAME.(N-1)" in the mesh's own space (they fit together into the whole). Safe from any thread
+// (scene files may be read on a loading thread).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,15 +25,25 @@
 
 namespace engine {
 
+/// Makes a mesh the first time it is looked up. Runs with the library locked: it must not look up
+/// meshes itself.
+using MeshRecipe = std::function<MeshData()>;
+
 class MeshLibrary {
 public:
     /// Registers `data` under `name`, replacing an earlier mesh of that name for later lookups
     /// (renderers holding the old one keep it). An invalid mesh is refused with an error line
     /// naming the mesh and the problem, and null is returned.
     static MeshHandle Register(const std::string& name, MeshData data);
-    /// The mesh called `name` (built-in or registered), or null.
+    /// Registers `recipe` under `name`; the mesh is made on the first lookup of `name`. With
+    /// `chunks` > 0, the first lookup of any of "name.0" … "name.(chunks-1)" makes the whole set:
+    /// CutIntoChunks of the recipe's mesh with a fixed seed, so the pieces are the same on every
+    /// run. A recipe goes before a built-in of the same name. A recipe that makes an invalid mesh
+    /// is refused at lookup with an error line naming it, and the lookup finds nothing.
+    static void RegisterRecipe(const std::string& name, MeshRecipe recipe, int chunks = 0);
+    /// The mesh called `name` (registered, made by a recipe, or built-in), or null.
     static MeshHandle Find(std::string_view name);
-    /// Forgets every registered mesh (built-ins are made again on demand). Tests.
+    /// Forgets every registered mesh (built-ins and recipes make theirs again on demand). Tests.
     static void ClearRegistered();
 };
 

@@ -249,7 +249,9 @@ TEST_F(ActionCamTest, VolumeTouchedByAFlyingArrowReturnsTheViewInTheSameFrame) {
     for (int i = 0; i < 5 * kFps && !touched; ++i) {
         Frames(1);
         touched = log.Contains("ActionCamDisabler with tag Arrow");
-        if (!touched) ASSERT_TRUE(i < 10 || ActionCamOn()) << "frame " << i;
+        if (!touched) {
+            ASSERT_TRUE(i < 10 || ActionCamOn()) << "frame " << i;
+        }
     }
     ASSERT_TRUE(touched);
     EXPECT_FALSE(arrow->arrowTrail->Enabled());

@@ -293,7 +293,9 @@ TEST_P(LayerDamageTest, PicksTheReceiversByLayer) {
     breakable.hitPoints = 1000;
     Hit(arrow);
     EXPECT_FLOAT_EQ(breakable.hitPoints, c.breakableLeft);
-    if (apple) EXPECT_TRUE(apple->fallen);
+    if (apple) {
+        EXPECT_TRUE(apple->fallen);
+    }
     EXPECT_EQ(Stamped(), c.stamped);
 }
 

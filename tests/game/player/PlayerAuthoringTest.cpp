@@ -4,6 +4,9 @@
 #include "game/player/FPSPlayer.h"
 #include "game/player/LevelPrefsManager.h"
 #include "game/player/ZoomManager.h"
+#include "kit/controls/LookController.h"
+#include "kit/weapons/Weapon.h"
+#include "platform/engine/core/Log.h"
 #include "tests/game/support/PlayerLevel.h"
 
 using namespace engine;
@@ -44,10 +47,21 @@ TEST(PlayerAuthoring, SceneFilesSetTheAuthoredFields) {
     EXPECT_EQ(zoom.FireButton->Name(), "Fire");
 }
 
-TEST(PlayerAuthoring, ThePlayerRunsFirstAndTheDeathMessageIsCallable) {
-    const TypeInfo& player = TypeOf<game::FPSPlayer>();
-    EXPECT_LT(player.executionOrder, TypeOf<game::ZoomManager>().executionOrder);
-    EXPECT_LT(player.executionOrder, TypeOf<game::LevelPrefsManager>().executionOrder);
-    EXPECT_NE(player.FindMethod("Die"), nullptr);
-    EXPECT_NE(TypeOf<game::LevelPrefsManager>().FindMethod("AddArrowsToBow"), nullptr);
+// Level parts read the player's rig in their first-frame steps; the player's class runs first,
+// so it has found its rig even when those parts come before it in scene order.
+TEST(PlayerAuthoring, TheLevelTuningAheadOfThePlayerFindsItsRigAndAddsArrowsByName) {
+    PlayerLevel level;
+    level.prefs->ThisMaxArrow = 7;
+    level.prefs->ThisMinX = -12;
+    level.prefs->Object().SetActive(true);
+    ErrorLog::SetEchoToStderr(false);
+    LogCapture capture;
+    level.Start();
+    ErrorLog::SetEchoToStderr(true);
+    EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
+    EXPECT_EQ(level.bow->ammo, 12);
+    EXPECT_FLOAT_EQ(level.look->minimumX, -12);
+
+    level.prefs->Object().SendMessage("AddArrowsToBow", Value(3));
+    EXPECT_EQ(level.bow->ammo, 15);
 }

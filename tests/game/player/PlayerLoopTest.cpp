@@ -51,7 +51,9 @@ TEST_P(Regulator, MovesTheTimeScaleOneFrame) {
     Time::SetScale(c.scale);
     level.Frame();
     EXPECT_NEAR(Time::Scale(), c.expected, 1e-5f);
-    if (c.scale > 0 && !c.restarting) EXPECT_NEAR(Time::PhysicsStep(), 0.02f * c.scale, 1e-7f);
+    if (c.scale > 0 && !c.restarting) {
+        EXPECT_NEAR(Time::PhysicsStep(), 0.02f * c.scale, 1e-7f);
+    }
 }
 
 // The frame time of a frame is 1/60 s times the time scale it started with.
@@ -85,8 +87,12 @@ TEST(PlayerLoop, EntryAndExitSoundsPlayOncePerActivation) {
     EXPECT_EQ(level.PlaysOf("bullet_time_in"), 2);
     EXPECT_EQ(level.PlaysOf("bullet_time_out"), 2);
     for (const PlayRecord& r : level.Plays()) {
-        if (r.clip == "bullet_time_in") EXPECT_FLOAT_EQ(r.volume, 0.45f);
-        if (r.clip == "bullet_time_out") EXPECT_FLOAT_EQ(r.volume, 0.4f);
+        if (r.clip == "bullet_time_in") {
+            EXPECT_FLOAT_EQ(r.volume, 0.45f);
+        }
+        if (r.clip == "bullet_time_out") {
+            EXPECT_FLOAT_EQ(r.volume, 0.4f);
+        }
     }
 }
 

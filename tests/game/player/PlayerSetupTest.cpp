@@ -170,12 +170,14 @@ TEST(PlayerSetup, WithoutAZoomManagerTheFieldStaysEmpty) {
     EXPECT_FALSE(level.player->zoomManager);
 }
 
-TEST(PlayerSetup, ANewControllerStartsWithNoTargetsAndTheDefaultBulletTimeSpeed) {
+TEST(PlayerSetup, AnUntunedLevelRunsAtFullSpeedUntilBulletTimeSettlesItAtTheDefaultSlowMotion) {
     PlayerLevel level(LevelOptions{.zoomManager = false, .levelPrefs = false});
     level.Start();
-    EXPECT_EQ(level.player->targets, 0);
-    EXPECT_FLOAT_EQ(level.player->bulletTimeSpeed, 0.35f);
-    EXPECT_FALSE(level.player->bulletTimeActive);
+    level.Run(1);
+    EXPECT_EQ(Time::Scale(), 1);
+    level.Tap(&kit::InputReader::bulletTimePress);
+    level.Run(2);
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.35f);
 }
 
 TEST(PlayerSetup, TheMainCameraLeadsToThePlayer) {

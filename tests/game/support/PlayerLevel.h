@@ -10,7 +10,8 @@
 // audio device (every play is recorded: Plays()) and the content in tests/game/support/content:
 // its scene list is 0 "Init", 1 "L1", 2 "L1-2" … 7 "L1-7", 8 "Menu" (each level scene is a
 // file holding one object, "Ground"), and its templates are the player's level fade, pain
-// flash, displays, reticle and hit marker.
+// flash, displays, reticle and hit marker, shared with the other player fixtures from
+// tests/support/player-templates.
 //
 // The rig (object names in quotes; the roots are built inactive and come alive in Start()):
 //   "Player Template" (dissolved at the first frame, removeTemplateRoot)

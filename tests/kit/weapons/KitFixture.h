@@ -3,7 +3,8 @@
 // is exactly one physics step (0.02 s), the silent audio device recording every play, and the
 // small content of tests/kit/weapons/content (scenes "Start", "Range", "Next"; templates
 // "Dart" (a pooled projectile), "Pieces" (a breakable's pieces), "Grunt" (a character) and
-// "AmmoGui" (an ammunition display)). Objects are built in code.
+// "AmmoGui" (an ammunition display), and the player's displays and level fade shared from
+// tests/support/player-templates). Objects are built in code.
 
 #include <gtest/gtest.h>
 
