@@ -211,7 +211,9 @@ TEST(ShotOutcomePanels, AShownResultPanelStaysAtFullAlpha) {
     bool shown = false;
     for (const json& values : played.values) {
         const float alpha = values["GameOverPanel:Widget.alpha"].get<float>();
-        if (shown) EXPECT_EQ(alpha, 1) << "the panel blinked";
+        if (shown) {
+            EXPECT_EQ(alpha, 1) << "the panel blinked";
+        }
         shown = shown || alpha >= 1;
     }
     EXPECT_TRUE(shown);
