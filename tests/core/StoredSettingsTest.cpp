@@ -475,31 +475,87 @@ TEST_F(SettingsFileTest, UnusablePathFallsBackToMemory) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
-TEST_F(SettingsFileTest, UnreadableRowReadsAsAbsentWithAWarning) {
+// The rows of the file as SQLite holds them: key, type tag and the value's storage and text.
+std::vector<std::string> RawRows(const std::string& path) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw,
+                                 "SELECT key, type, typeof(value), quote(value) FROM settings "
+                                 "ORDER BY key",
+                                 -1, &rows, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> out;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < 4; ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+            row += std::string(text ? text : "") + "|";
+        }
+        out.push_back(row);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(raw);
+    return out;
+}
+
+void ExecRaw(const std::string& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+TEST_F(SettingsFileTest, DamagedRowsExistReadAsTheDefaultAndStayInTheFileUntilWritten) {
     {
         StoredSettings settings(path_);
         settings.SetInt("good", 1);
     }
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "INSERT INTO settings VALUES('unknown tag', 9, 1);"
-                           "INSERT INTO settings VALUES('int as text', 1, 'seven');"
-                           "INSERT INTO settings VALUES('too big', 1, 5000000000);"
-                           "INSERT INTO settings VALUES('too big float', 2, 1e300);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
-    LogCapture capture;
-    StoredSettings settings(path_);
-    EXPECT_EQ(settings.GetInt("good"), 1);
-    for (const char* key : {"unknown tag", "int as text", "too big", "too big float"}) {
-        EXPECT_FALSE(settings.HasKey(key)) << key;
+    ExecRaw(path_,
+            "INSERT INTO settings VALUES('unknown tag', 9, 1);"
+            "INSERT INTO settings VALUES('int as text', 1, 'seven');"
+            "INSERT INTO settings VALUES('int as blob', 1, x'0700');"
+            "INSERT INTO settings VALUES('too big', 1, 5000000000);"
+            "INSERT INTO settings VALUES('too big float', 2, 1e300);"
+            "INSERT INTO settings VALUES('string as real', 3, 2.5);");
+    const std::vector<const char*> damaged = {"unknown tag", "int as text",   "int as blob",
+                                              "too big",     "too big float", "string as real"};
+    const std::vector<std::string> before = RawRows(path_);
+    {
+        LogCapture capture;
+        StoredSettings settings(path_);
+        EXPECT_EQ(settings.GetInt("good"), 1);
+        for (const char* key : damaged) {
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(settings.HasKey(key));
+            EXPECT_TRUE(settings.IsDamaged(key));
+            EXPECT_EQ(settings.GetInt(key, kIntDefault), kIntDefault);
+            EXPECT_EQ(settings.GetFloat(key, kFloatDefault), kFloatDefault);
+            EXPECT_EQ(settings.GetString(key, kStringDefault), kStringDefault);
+            EXPECT_FALSE(settings.Find(key).has_value());
+        }
+        EXPECT_FALSE(settings.IsDamaged("good"));
+        ASSERT_EQ(capture.Errors().size(), damaged.size());
+        for (size_t i = 0; i < damaged.size(); ++i) {
+            EXPECT_THAT(capture.Errors()[i], HasSubstr(Quoted(path_)));
+            EXPECT_THAT(capture.Errors()[i], HasSubstr("reads as its default"));
+        }
+        EXPECT_TRUE(MovedAside().empty());
     }
-    EXPECT_EQ(capture.Warnings().size(), 4u);
-    for (const std::string& line : capture.Warnings()) EXPECT_THAT(line, HasSubstr(Quoted(path_)));
-    EXPECT_TRUE(capture.Errors().empty());
-    EXPECT_TRUE(MovedAside().empty());
+    // Reading changed nothing in the file.
+    EXPECT_EQ(RawRows(path_), before);
+    {
+        StoredSettings settings(path_);
+        settings.SetInt("int as text", 7);
+        settings.DeleteKey("int as blob");
+        EXPECT_FALSE(settings.IsDamaged("int as text"));
+        EXPECT_EQ(settings.GetInt("int as text"), 7);
+        EXPECT_FALSE(settings.HasKey("int as blob"));
+    }
+    StoredSettings reopened(path_);
+    EXPECT_EQ(reopened.GetInt("int as text", kIntDefault), 7);
+    EXPECT_FALSE(reopened.HasKey("int as blob"));
+    EXPECT_TRUE(reopened.IsDamaged("too big"));
 }
 
 // Sets or unsets environment variables and restores them when it goes.

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/Log.h"
 
 namespace engine {
@@ -159,15 +160,19 @@ int ConfigureFile(sqlite3* db, const std::string& path, std::string& reason) {
     return Exec(db, setVersion.c_str(), reason);
 }
 
-// The value of one row, or nothing when the row does not hold what its type tag says.
-std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row) {
+// The value of one row, or nothing when the row does not hold what its type tag says; `why`
+// then says what it holds instead.
+std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row, std::string& why) {
     using Kind = StoredSettings::Kind;
     const int tag = sqlite3_column_int(row, 1);
     const int storage = sqlite3_column_type(row, 2);
     StoredSettings::Entry entry;
     if (tag == kTagInt && storage == SQLITE_INTEGER) {
         const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-        if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+        if (value < INT_MIN || value > INT_MAX) {
+            why = fmt::format("an int tag with {}, outside {}..{}", value, INT_MIN, INT_MAX);
+            return std::nullopt;
+        }
         entry.kind = Kind::Int;
         entry.i = static_cast<int>(value);
         return entry;
@@ -176,6 +181,7 @@ std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row) {
         const double value = sqlite3_column_double(row, 2);
         // Only another program could have written a finite value no float holds.
         if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+            why = fmt::format("a float tag with {}, beyond the float range", value);
             return std::nullopt;
         }
         entry.kind = Kind::Float;
@@ -192,6 +198,23 @@ std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row) {
         entry.kind = Kind::String;
         entry.s = ColumnText(row, 2);
         return entry;
+    }
+    static constexpr const char* kStorageNames[] = {"?",    "an integer", "a real",
+                                                    "text", "a blob",     "null"};
+    const char* held = storage >= 1 && storage <= 5 ? kStorageNames[storage] : "?";
+    switch (tag) {
+        case kTagInt:
+            why = fmt::format("an int tag with {}", held);
+            break;
+        case kTagFloat:
+            why = fmt::format("a float tag with {}", held);
+            break;
+        case kTagString:
+            why = fmt::format("a string tag with {}", held);
+            break;
+        default:
+            why = fmt::format("the unknown type tag {} with {}", tag, held);
+            break;
     }
     return std::nullopt;
 }
@@ -312,22 +335,28 @@ int StoredSettings::LoadCache(const std::string& path, std::string& reason) {
     int code = sqlite3_prepare_v2(db_, kLoadSql, -1, &load, nullptr);
     if (code != SQLITE_OK) return Fail(db_, code, reason);
     std::map<std::string, Entry, std::less<>> loaded;
+    std::map<std::string, std::string, std::less<>> damaged;
     while ((code = sqlite3_step(load)) == SQLITE_ROW) {
         std::string key = ColumnText(load, 0);
-        if (std::optional<Entry> entry = DecodeValue(load)) {
+        std::string why;
+        if (std::optional<Entry> entry = DecodeValue(load, why)) {
             loaded.emplace(std::move(key), std::move(*entry));
             continue;
         }
-        ErrorLog::Warn(
-            fmt::format("settings: '{}' holds an unreadable value under {:?} (type tag "
-                        "{}); the key reads as absent",
-                        path, key, sqlite3_column_int(load, 1)));
+        ErrorLog::Write(
+            fmt::format("settings: '{}' holds an unreadable value under {:?} ({}); it reads as "
+                        "its default, and the file keeps it until the game writes that key",
+                        path, Excerpt(key), why));
+        damaged.emplace(std::move(key), std::move(why));
     }
     if (code != SQLITE_DONE) Fail(db_, code, reason);
     sqlite3_finalize(load);
     if (code != SQLITE_DONE) return code;
     // When a broken file is replaced while the game runs, the values in memory win.
     cache_.merge(loaded);
+    for (auto& [key, why] : damaged) {
+        if (!cache_.count(key)) damaged_.insert_or_assign(key, std::move(why));
+    }
     return SQLITE_OK;
 }
 
@@ -355,6 +384,8 @@ void StoredSettings::StartFresh(const std::string& path, const std::string& reas
     ErrorLog::Write(fmt::format(
         "settings: '{}' was unusable ({}); moved it to '{}' and started with fresh settings", path,
         reason, aside));
+    // The damaged values went aside with the file: the fresh one does not hold them.
+    damaged_.clear();
     std::string freshError;
     if (Open(path, freshError) != SQLITE_OK) {
         FallBackToMemory(
@@ -466,6 +497,7 @@ void StoredSettings::SetString(std::string_view key, std::string_view value) {
 }
 
 void StoredSettings::Store(std::string_view key, Entry entry) {
+    if (const auto damaged = damaged_.find(key); damaged != damaged_.end()) damaged_.erase(damaged);
     auto found = cache_.find(key);
     if (found == cache_.end()) found = cache_.emplace(std::string(key), Entry{}).first;
     found->second = std::move(entry);
@@ -475,11 +507,16 @@ void StoredSettings::Store(std::string_view key, Entry entry) {
 }
 
 bool StoredSettings::HasKey(std::string_view key) const {
-    return cache_.find(key) != cache_.end();
+    return cache_.find(key) != cache_.end() || damaged_.find(key) != damaged_.end();
+}
+
+bool StoredSettings::IsDamaged(std::string_view key) const {
+    return damaged_.find(key) != damaged_.end();
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
     if (const auto found = cache_.find(key); found != cache_.end()) cache_.erase(found);
+    if (const auto found = damaged_.find(key); found != damaged_.end()) damaged_.erase(found);
     if (!erase_) return;
     BindText(erase_, 1, key);
     RunWrite(erase_, key);
@@ -487,6 +524,7 @@ void StoredSettings::DeleteKey(std::string_view key) {
 
 void StoredSettings::DeleteAll() {
     cache_.clear();
+    damaged_.clear();
     if (eraseAll_) RunWrite(eraseAll_, std::nullopt);
 }
 

@@ -6,6 +6,11 @@
 // and a fresh store takes its place, and when no file can be used at all the values live in
 // memory until the game quits. Every such event is one line in the error log.
 //
+// A value the file holds but that cannot be read (its type tag and its stored value disagree, an
+// int out of range, an unknown tag) is damaged: the key still exists (HasKey is true, so nothing
+// takes it for a first start), it reads as the caller's default, and the file keeps the value
+// untouched until the game writes or deletes that key.
+//
 // One store belongs to one thread (the main thread); it is not safe to share.
 
 #include <functional>
@@ -34,7 +39,8 @@ public:
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
-    /// The int stored under `key`; `defaultValue` when the key is absent or holds another type.
+    /// The int stored under `key`; `defaultValue` when the key is absent, damaged or holds
+    /// another type.
     /// Reads come from memory and never touch the file.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     /// The float stored under `key`; `defaultValue` when the key is absent or holds another type
@@ -54,8 +60,12 @@ public:
     /// As SetInt; `value` may hold any bytes.
     void SetString(std::string_view key, std::string_view value);
 
-    /// Whether `key` holds a value of any type.
+    /// Whether `key` holds a value of any type, a damaged one included: only a key that the
+    /// file does not hold at all is absent.
     bool HasKey(std::string_view key) const;
+    /// Whether `key` holds a value the file has but that cannot be read (see the top of this
+    /// file); it reads as the default until it is written.
+    bool IsDamaged(std::string_view key) const;
     /// Removes `key` from memory and the file; an absent key is not an error.
     void DeleteKey(std::string_view key);
     /// Removes every key from memory and the file.
@@ -70,7 +80,7 @@ public:
         float f = 0;
         std::string s;
     };
-    /// The entry under `key`, or nothing when the key is absent.
+    /// The entry under `key`, or nothing when the key is absent or damaged.
     std::optional<Entry> Find(std::string_view key) const;
 
     /// The store in use: the path given, or ":memory:" after a fall-back.
@@ -108,6 +118,8 @@ private:
     sqlite3_stmt* eraseAll_ = nullptr;
     /// The values the game sees; the file mirrors it.
     std::map<std::string, Entry, std::less<>> cache_;
+    /// Keys whose value in the file cannot be read, with what the file holds instead.
+    std::map<std::string, std::string, std::less<>> damaged_;
 };
 
 }  // namespace engine
