@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <climits>
@@ -429,29 +431,164 @@ private:
     void (*savedHandler_)(int) = nullptr;
 };
 
-TEST_F(SettingsFileTest, FailedWriteIsLoggedAndTheValueHoldsInMemory) {
+// Frames of the engine, as far as the store sees them.
+void RunFrames(StoredSettings& settings, int frames) {
+    for (int i = 0; i < frames; ++i) settings.RetryPendingWrites();
+}
+
+// Enough frames for a retry after any number of failures.
+constexpr int kRetryFrames = 64;
+
+TEST_F(SettingsFileTest, FailedWritesAreLoggedOnceKeptAndWrittenOnceTheDiskHasRoom) {
     LogCapture capture;
     {
         StoredSettings settings(path_);
         settings.SetInt("volume", 3);
+        settings.SetInt("gone", 1);
         {
             FileSizeLimit diskFull(0);
             settings.SetInt("volume", 7);
             settings.SetString("name", "archer");
+            settings.DeleteKey("gone");
+            RunFrames(settings, 3 * kRetryFrames);
         }
-        EXPECT_EQ(capture.Errors().size(), 2u);
-        for (const std::string& line : capture.Errors()) EXPECT_THAT(line, HasSubstr(path_));
+        ASSERT_EQ(capture.Errors().size(), 1u) << "one line for the whole run of failures";
+        EXPECT_THAT(capture.Errors()[0], HasSubstr(Quoted(path_)));
+        EXPECT_THAT(capture.Errors()[0], HasSubstr("\"volume\""));
         EXPECT_EQ(settings.GetInt("volume"), 7);
         EXPECT_EQ(settings.GetString("name"), "archer");
         EXPECT_EQ(settings.Path(), path_);
-        // Once the disk has room again, writes go through.
-        capture.Clear();
+        EXPECT_TRUE(settings.HasPendingWrites());
+        // Once the disk has room again, a later frame writes every kept change.
+        RunFrames(settings, kRetryFrames);
+        EXPECT_FALSE(settings.HasPendingWrites());
         settings.SetInt("after", 1);
-        EXPECT_TRUE(capture.Errors().empty());
+        EXPECT_FALSE(settings.HasPendingWrites());
+        EXPECT_EQ(capture.Errors().size(), 1u);
     }
     EXPECT_TRUE(MovedAside().empty());
     StoredSettings reopened(path_);
+    EXPECT_EQ(reopened.GetInt("volume"), 7);
+    EXPECT_EQ(reopened.GetString("name"), "archer");
+    EXPECT_FALSE(reopened.HasKey("gone"));
     EXPECT_EQ(reopened.GetInt("after"), 1);
+}
+
+// Another process (a second copy of the game, a tool) holding the file's write lock: a child
+// process that opens the file, takes the lock, and lets go when told to or after a delay.
+class OtherProcessLock {
+public:
+    explicit OtherProcessLock(const std::string& path, int releaseAfterMs = -1) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            HoldLock(path, toChild[0], fromChild[1], releaseAfterMs);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        toChild_ = toChild[1];
+        char ready = 0;
+        held_ = read(fromChild[0], &ready, 1) == 1 && ready == 'L';
+        close(fromChild[0]);
+    }
+    ~OtherProcessLock() { Release(); }
+    OtherProcessLock(const OtherProcessLock&) = delete;
+    OtherProcessLock& operator=(const OtherProcessLock&) = delete;
+
+    bool Held() const { return held_; }
+    /// Lets go of the lock and waits for the process to end.
+    void Release() {
+        if (pid_ <= 0) return;
+        const char go = 'R';
+        (void)!write(toChild_, &go, 1);
+        close(toChild_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    [[noreturn]] static void HoldLock(const std::string& path, int commands, int replies,
+                                      int releaseAfterMs) {
+        sqlite3* db = nullptr;
+        const bool locked =
+            sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char reply = locked ? 'L' : 'F';
+        (void)!write(replies, &reply, 1);
+        if (releaseAfterMs >= 0) {
+            usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
+        } else {
+            char command = 0;
+            (void)!read(commands, &command, 1);
+        }
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    bool held_ = false;
+};
+
+TEST_F(SettingsFileTest, ALockHeldByAnotherProcessDelaysWritesToALaterFrameAndLosesNone) {
+    {
+        StoredSettings settings(path_);
+        settings.SetInt("BlueDiamonds", 7);
+        settings.SetInt("L9", 1);
+        settings.SetString("Language", "French");
+    }
+    LogCapture capture;
+    {
+        OtherProcessLock lock(path_);
+        ASSERT_TRUE(lock.Held());
+        StoredSettings settings(path_);
+        EXPECT_EQ(settings.GetInt("BlueDiamonds"), 7) << "reading is not held up by the lock";
+        // A first start's worth of writes, a drag's worth of changes of one key, a removal.
+        for (int k = 0; k < 70; ++k) settings.SetInt(fmt::format("L{}", k), k % 2);
+        for (int step = 0; step <= 40; ++step) settings.SetFloat("Vol", step / 40.0f);
+        settings.DeleteKey("Language");
+        RunFrames(settings, 2 * kRetryFrames);
+        EXPECT_TRUE(settings.HasPendingWrites());
+        ASSERT_EQ(capture.Errors().size(), 1u) << "one line while the lock is held";
+        EXPECT_THAT(capture.Errors()[0], HasSubstr(Quoted(path_)));
+        EXPECT_THAT(capture.Errors()[0], HasSubstr("tries again"));
+        EXPECT_EQ(settings.GetInt("L9"), 1);
+        EXPECT_EQ(settings.GetFloat("Vol"), 1.0f);
+
+        lock.Release();
+        RunFrames(settings, kRetryFrames);
+        EXPECT_FALSE(settings.HasPendingWrites());
+        EXPECT_EQ(capture.Errors().size(), 1u);
+        EXPECT_EQ(capture.Warnings().size(), 1u) << "a line says the changes reached the file";
+    }
+    StoredSettings reopened(path_);
+    EXPECT_EQ(reopened.GetInt("BlueDiamonds"), 7);
+    for (int k = 0; k < 70; ++k) EXPECT_EQ(reopened.GetInt(fmt::format("L{}", k), -1), k % 2) << k;
+    EXPECT_EQ(reopened.GetFloat("Vol"), 1.0f);
+    EXPECT_FALSE(reopened.HasKey("Language"));
+}
+
+TEST_F(SettingsFileTest, ClosingWaitsForALockAboutToBeReleasedAndWritesWhatWasKept) {
+    { StoredSettings(path_).SetInt("kept", 1); }
+    LogCapture capture;
+    {
+        StoredSettings settings(path_);
+        OtherProcessLock lock(path_, 300);
+        ASSERT_TRUE(lock.Held());
+        settings.DeleteAll();
+        settings.SetInt("after", 2);
+        EXPECT_TRUE(settings.HasPendingWrites());
+        // The store closes while the lock is still held; the other process lets go meanwhile.
+    }
+    EXPECT_EQ(capture.Errors().size(), 1u);
+    StoredSettings reopened(path_);
+    EXPECT_FALSE(reopened.HasKey("kept"));
+    EXPECT_EQ(reopened.GetInt("after"), 2);
 }
 
 TEST_F(SettingsFileTest, UnusablePathFallsBackToMemory) {

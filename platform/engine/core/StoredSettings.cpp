@@ -29,8 +29,18 @@ constexpr int kSchemaVersion = 1;
 constexpr int kTagInt = 1;
 constexpr int kTagFloat = 2;
 constexpr int kTagString = 3;
-// How long a write waits for another process holding the file (a second game running), ms.
-constexpr int kBusyTimeoutMs = 250;
+// How long opening the file waits for another process holding it (a second game running), ms:
+// once, at start-up, where a wait costs no frame.
+constexpr int kOpenBusyTimeoutMs = 1000;
+// How long a write during play waits for that lock, ms: a small part of a frame. A write the
+// lock refuses is kept and tried again on later frames.
+constexpr int kWriteBusyTimeoutMs = 2;
+// The last attempt when the store closes (the game quitting) may wait this long, ms.
+constexpr int kCloseBusyTimeoutMs = 2000;
+// Frames between two attempts while the file stays locked: doubling from 1 up to this.
+constexpr int kMaxRetryInterval = 32;
+// Keys a "could not write" line names before it says how many more there are.
+constexpr size_t kKeysNamed = 4;
 
 constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
@@ -141,7 +151,7 @@ int CheckIntegrity(sqlite3* db, std::string& reason) {
 }
 
 int ConfigureFile(sqlite3* db, const std::string& path, std::string& reason) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     std::string mode;
     int code = QueryText(db, "PRAGMA journal_mode=WAL", mode, reason);
     if (code != SQLITE_OK) return code;
@@ -299,6 +309,18 @@ StoredSettings::StoredSettings(const std::string& path) {
 }
 
 StoredSettings::~StoredSettings() {
+    if (HasPendingWrites() && db_) {
+        // Quitting may wait a little for another process to let go of the file.
+        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
+        blocked_ = false;
+        WritePending();
+        if (HasPendingWrites()) {
+            ErrorLog::Write(
+                fmt::format("settings: {} could not be written to '{}' before quitting; "
+                            "the file keeps its older values",
+                            DescribePending(), path_));
+        }
+    }
     Close();
 }
 
@@ -311,6 +333,7 @@ int StoredSettings::Open(const std::string& path, std::string& reason) {
     if (code == SQLITE_OK) code = PrepareStatements(reason);
     if (code == SQLITE_OK) code = LoadCache(path, reason);
     if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kWriteBusyTimeoutMs);
         path_ = path;
         return code;
     }
@@ -407,24 +430,10 @@ void StoredSettings::FallBackToMemory(const std::string& errorLine) {
 }
 
 void StoredSettings::WriteWholeCache() {
-    if (!upsert_ || cache_.empty()) return;
-    std::string reason;
-    int code = Exec(db_, "BEGIN", reason);
-    for (auto at = cache_.begin(); code == SQLITE_OK && at != cache_.end(); ++at) {
-        BindEntry(at->first, at->second);
-        code = sqlite3_step(upsert_);
-        code = code == SQLITE_DONE ? SQLITE_OK : Fail(db_, code, reason);
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-    }
-    if (code == SQLITE_OK) code = Exec(db_, "COMMIT", reason);
-    if (code == SQLITE_OK) return;
-    Exec(db_, "ROLLBACK", reason);
-    // No second recovery from here: a fresh file that fails at once would only fail again.
-    ErrorLog::Write(
-        fmt::format("settings: could not write the settings to '{}' ({}); they hold "
-                    "until the game quits",
-                    path_, reason));
+    for (const auto& [key, entry] : cache_) pending_.insert(key);
+    blocked_ = false;
+    retryInterval_ = 0;
+    WritePending();
 }
 
 void StoredSettings::BindEntry(std::string_view key, const Entry& entry) {
@@ -446,23 +455,94 @@ void StoredSettings::BindEntry(std::string_view key, const Entry& entry) {
     }
 }
 
-void StoredSettings::RunWrite(sqlite3_stmt* statement, std::optional<std::string_view> key) {
-    const int code = sqlite3_step(statement);
-    std::string reason;
-    if (code != SQLITE_DONE) Fail(db_, code, reason);
+bool StoredSettings::HasPendingWrites() const {
+    return !pending_.empty() || pendingDeleteAll_;
+}
+
+std::string StoredSettings::DescribePending() const {
+    std::string keys;
+    size_t named = 0;
+    for (const std::string& key : pending_) {
+        if (named == kKeysNamed) break;
+        keys += fmt::format("{}{:?}", named++ ? ", " : "", Excerpt(key));
+    }
+    if (pending_.size() > named) keys += fmt::format(" and {} more", pending_.size() - named);
+    std::string text = pendingDeleteAll_ ? "the removal of all keys" : "";
+    if (!pending_.empty()) {
+        text += fmt::format("{}the {} of {}", text.empty() ? "" : ", then ",
+                            pending_.size() > 1 ? "changes" : "change", keys);
+    }
+    return text;
+}
+
+void StoredSettings::Changed(std::string_view key) {
+    if (!upsert_) return;
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+    // While the file is locked, changes wait for the next retry instead of each waiting on the
+    // lock in turn.
+    if (!blocked_) WritePending();
+}
+
+int StoredSettings::StepWrite(sqlite3_stmt* statement, std::string& reason) {
+    int code = sqlite3_step(statement);
+    code = code == SQLITE_DONE ? SQLITE_OK : Fail(db_, code, reason);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (code == SQLITE_DONE) return;
-    if (IsCorruption(code) && path_ != kMemory) {
+    return code;
+}
+
+void StoredSettings::WritePending() {
+    std::string reason;
+    // IMMEDIATE takes the write lock first, so a locked file fails here and not halfway through.
+    int code = Exec(db_, "BEGIN IMMEDIATE", reason);
+    if (code == SQLITE_OK && pendingDeleteAll_) code = StepWrite(eraseAll_, reason);
+    for (auto at = pending_.begin(); code == SQLITE_OK && at != pending_.end(); ++at) {
+        if (const auto found = cache_.find(*at); found != cache_.end()) {
+            BindEntry(*at, found->second);
+            code = StepWrite(upsert_, reason);
+        } else {
+            BindText(erase_, 1, *at);
+            code = StepWrite(erase_, reason);
+        }
+    }
+    if (code == SQLITE_OK) code = Exec(db_, "COMMIT", reason);
+    if (code == SQLITE_OK) {
+        if (retryInterval_ > 0) {
+            ErrorLog::Warn(
+                fmt::format("settings: {} reached '{}' at last", DescribePending(), path_));
+        }
+        pending_.clear();
+        pendingDeleteAll_ = false;
+        blocked_ = false;
+        retryInterval_ = 0;
+        framesUntilRetry_ = 0;
+        return;
+    }
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", reason);
+    if (IsCorruption(code) && path_ != kMemory && !recovered_) {
+        // Once only: a fresh file that is corrupt at once would only be moved aside again.
+        recovered_ = true;
+        pending_.clear();
+        pendingDeleteAll_ = false;
         // Copy: StartFresh reopens the store, which rewrites path_.
         StartFresh(std::string(path_), reason);
         return;
     }
-    const std::string what = key ? fmt::format("{:?}", *key) : "the removal of all keys";
-    ErrorLog::Write(
-        fmt::format("settings: could not write {} to '{}' ({}); the game keeps the "
-                    "change until it quits",
-                    what, path_, reason));
+    if (retryInterval_ == 0) {
+        ErrorLog::Write(
+            fmt::format("settings: could not write {} to '{}' ({}); the game keeps "
+                        "the changes and tries again on later frames",
+                        DescribePending(), path_, reason));
+    }
+    blocked_ = true;
+    retryInterval_ = std::min(std::max(1, retryInterval_ * 2), kMaxRetryInterval);
+    framesUntilRetry_ = retryInterval_;
+}
+
+void StoredSettings::RetryPendingWrites() {
+    if (!blocked_ || !db_) return;
+    if (--framesUntilRetry_ > 0) return;
+    WritePending();
 }
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
@@ -501,9 +581,7 @@ void StoredSettings::Store(std::string_view key, Entry entry) {
     auto found = cache_.find(key);
     if (found == cache_.end()) found = cache_.emplace(std::string(key), Entry{}).first;
     found->second = std::move(entry);
-    if (!upsert_) return;
-    BindEntry(key, found->second);
-    RunWrite(upsert_, key);
+    Changed(key);
 }
 
 bool StoredSettings::HasKey(std::string_view key) const {
@@ -517,15 +595,16 @@ bool StoredSettings::IsDamaged(std::string_view key) const {
 void StoredSettings::DeleteKey(std::string_view key) {
     if (const auto found = cache_.find(key); found != cache_.end()) cache_.erase(found);
     if (const auto found = damaged_.find(key); found != damaged_.end()) damaged_.erase(found);
-    if (!erase_) return;
-    BindText(erase_, 1, key);
-    RunWrite(erase_, key);
+    Changed(key);
 }
 
 void StoredSettings::DeleteAll() {
     cache_.clear();
     damaged_.clear();
-    if (eraseAll_) RunWrite(eraseAll_, std::nullopt);
+    if (!eraseAll_) return;
+    pending_.clear();
+    pendingDeleteAll_ = true;
+    if (!blocked_) WritePending();
 }
 
 std::optional<StoredSettings::Entry> StoredSettings::Find(std::string_view key) const {

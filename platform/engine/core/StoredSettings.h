@@ -2,7 +2,11 @@
 // The game's stored settings: int, float and string values by key, kept in an SQLite file.
 //
 // The in-memory map is what the game reads; every Set or Delete is written through to the file
-// at once, each in its own transaction. A broken file never stops the game: it is moved aside
+// at once, each in its own transaction. Writing never holds up a frame for long: when another
+// process holds the file's write lock, a write waits at most a couple of milliseconds, then the
+// change is kept and written on a later frame (RetryPendingWrites, called once a frame by the
+// engine, no threads involved) together with every change made meanwhile; closing the store
+// makes a last, longer attempt. A broken file never stops the game: it is moved aside
 // and a fresh store takes its place, and when no file can be used at all the values live in
 // memory until the game quits. Every such event is one line in the error log.
 //
@@ -16,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -34,7 +39,8 @@ public:
     /// `path`. If even that fails (unwritable folder), the store falls back to ":memory:" with an
     /// error line: the game never crashes for its settings. The folder of `path` must exist.
     explicit StoredSettings(const std::string& path = ":memory:");
-    /// Closes the file; everything was already written by the Set and Delete calls.
+    /// Writes the changes still waiting for the file's lock (waiting up to 2 s for it; an error
+    /// line names what could not be written), then closes the file.
     ~StoredSettings();
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
@@ -52,7 +58,9 @@ public:
 
     /// Stores `value` under `key` (any bytes, the empty key too), replacing whatever the key held,
     /// of any type, and writes it to the file before returning (tens of µs on a desktop disk; do
-    /// not call it every frame). A failed write is logged and the value still holds in memory.
+    /// not call it every frame). A write that fails (the file locked by another process, a full
+    /// disk) is logged once, the value holds in memory, and the change is written by a later
+    /// RetryPendingWrites.
     void SetInt(std::string_view key, int value);
     /// As SetInt. Every float, NaN and the infinities included, reads back bit for bit after a
     /// restart, except that a NaN's payload is not kept.
@@ -70,6 +78,13 @@ public:
     void DeleteKey(std::string_view key);
     /// Removes every key from memory and the file.
     void DeleteAll();
+
+    /// Once a frame (end of the frame): when earlier writes failed, tries them again, at most
+    /// every 1, 2, 4... up to 32 calls while they keep failing; each try waits at most 2 ms for
+    /// the lock. Does nothing when every change is written.
+    void RetryPendingWrites();
+    /// Whether changes are waiting to be written to the file.
+    bool HasPendingWrites() const;
 
     /// The type and value of one key, for tools and the headless watch "settings.KEY".
     enum class Kind { Int, Float, String };
@@ -106,9 +121,15 @@ private:
     /// Writes every cached value in one transaction (a fresh file after a recovery).
     void WriteWholeCache();
     void BindEntry(std::string_view key, const Entry& entry);
-    /// Steps a bound write and resets it; a failure is logged, corruption recovered from.
-    /// `key` names the change in the log (none: DeleteAll).
-    void RunWrite(sqlite3_stmt* statement, std::optional<std::string_view> key);
+    /// Steps a bound write and resets it.
+    int StepWrite(sqlite3_stmt* statement, std::string& reason);
+    /// `key` changed in memory: write it now, or after the pending ones while the file is locked.
+    void Changed(std::string_view key);
+    /// Writes every pending change in one transaction; on failure keeps them for a retry (the
+    /// first failure of a run of them logged), corruption recovered from once.
+    void WritePending();
+    /// The pending changes as a log line names them.
+    std::string DescribePending() const;
     void Store(std::string_view key, Entry entry);
 
     std::string path_;
@@ -120,6 +141,17 @@ private:
     std::map<std::string, Entry, std::less<>> cache_;
     /// Keys whose value in the file cannot be read, with what the file holds instead.
     std::map<std::string, std::string, std::less<>> damaged_;
+    /// Keys changed in memory and not yet in the file (written from the cache, or deleted when
+    /// the cache no longer holds them), after removing every key when `pendingDeleteAll_`.
+    std::set<std::string, std::less<>> pending_;
+    bool pendingDeleteAll_ = false;
+    /// The last write failed: changes wait for RetryPendingWrites.
+    bool blocked_ = false;
+    /// Calls of RetryPendingWrites between attempts (0: no failure yet), and left until the next.
+    int retryInterval_ = 0;
+    int framesUntilRetry_ = 0;
+    /// A corrupt file found by a write was moved aside once already.
+    bool recovered_ = false;
 };
 
 }  // namespace engine
