@@ -17,8 +17,9 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assert(!gCurrent && "only one Engine may exist at a time: destroy the previous one first");
-    gCurrent = this;
+    // A project that fails to load throws before this engine counts as the running one.
     if (!options_.contentRoot.empty()) project_ = Project::Load(options_.contentRoot);
+    gCurrent = this;
     clock_ = options_.clock ? std::move(options_.clock) : std::make_unique<ManualClock>();
     time_.physicsStep = options_.contentRoot.empty() ? 0.02f : project_.PhysicsStep();
     settings_ = std::make_unique<StoredSettings>(options_.settingsPath);
@@ -574,7 +575,15 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
 void Engine::LoadScene(std::string_view name) {
     const int number = project_.SceneNumber(name);
     if (number < 0) {
-        ErrorLog::Write(fmt::format("LoadScene: no scene named \"{}\" in the scene list", name));
+        // The game asks for a scene the content lacks (a list without "Menu"): bad content, not a
+        // game stuck where it is.
+        const LoadError missing(
+            project_.ContentRoot() + "/project.json", "/scenes",
+            fmt::format("expected a scene named \"{}\" (LoadScene asks for it); "
+                        "the scene list has none",
+                        Excerpt(name)));
+        ErrorLog::Write(missing.what());
+        loadError_ = missing.what();
         return;
     }
     pendingScene_ = number;
