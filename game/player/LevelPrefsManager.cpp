@@ -15,8 +15,10 @@ using namespace engine;
 
 namespace {
 
-// The most arrows and targets a level may author.
+// The arrows a level may author: the creation step adds 5, so from none to a thousand and four.
+constexpr int kMinAuthoredArrows = -5;
 constexpr int kMaxAuthoredArrows = 999;
+// The most targets a level may author.
 constexpr int kMaxAuthoredTargets = 999;
 
 }  // namespace
@@ -24,7 +26,7 @@ constexpr int kMaxAuthoredTargets = 999;
 void LevelPrefsManager::Reflect(TypeBuilder<LevelPrefsManager>& t) {
     // Bounded so the five arrows OnCreate adds can never overflow.
     t.Field("ThisMaxArrow", &LevelPrefsManager::ThisMaxArrow)
-        .Range(0, kMaxAuthoredArrows)
+        .Range(kMinAuthoredArrows, kMaxAuthoredArrows)
         .Field("ThisMaxZoomFov", &LevelPrefsManager::ThisMaxZoomFov)
         .Range(1, 179)
         .Field("ThisMaxTargets", &LevelPrefsManager::ThisMaxTargets)
