@@ -130,16 +130,18 @@ std::string ReadContentFile(const std::string& path) {
     if (ec || !fs::exists(status)) throw LoadError(path, "", "cannot read the file");
     // A device or a pipe could be read for ever.
     if (!fs::is_regular_file(status)) throw LoadError(path, "", "expected a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path, "", "cannot read the file");
-    std::string text(kMaxContentFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxContentFileBytes) {
+    const uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxContentFileBytes) {
         throw LoadError(
             path, "",
             fmt::format("expected a content file of at most {} MiB", kMaxContentFileBytes >> 20));
     }
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in) throw LoadError(path, "", "cannot read the file");
+    // As many bytes as the size said, and no more should the file grow meanwhile.
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     return text;
 }
 
