@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     app::RegisterAllTypes();
     gContent = fs::temp_directory_path() / fmt::format("arrowtime-fuzz-content-{}", getpid());
     fs::remove_all(gContent);
-    fs::copy(std::string(ARROWTIME_SOURCE_DIR) + "/content", gContent,
-             fs::copy_options::recursive);
+    fs::copy(std::string(ARROWTIME_SOURCE_DIR) + "/content", gContent, fs::copy_options::recursive);
     return 0;
 }
 

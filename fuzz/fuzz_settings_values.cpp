@@ -4,9 +4,9 @@
 // key as its value or as the default, keep damaged rows untouched until written, and write and
 // read back whatever it is given.
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -59,7 +59,8 @@ bool WriteRows(const std::string& path, const Json& rows) {
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES(?1, ?2, ?3)", -1, &insert,
                        nullptr);
     for (const Json& row : rows) {
-        if (!row.is_array() || row.size() != 3 || !row[0].is_string() || !row[1].is_number_integer())
+        if (!row.is_array() || row.size() != 3 || !row[0].is_string() ||
+            !row[1].is_number_integer())
             continue;
         const std::string& key = row[0].get_ref<const std::string&>();
         sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

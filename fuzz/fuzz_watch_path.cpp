@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gEngine = std::make_unique<engine::Engine>(std::move(options));
     app::ConfigureHeadlessPlatform(*gEngine, 1280, 720);
     gEngine->StartScene("L1");
-    gEngine->Settings().SetString("Name", "A\xff" "B");
+    gEngine->Settings().SetString("Name",
+                                  "A\xff"
+                                  "B");
     gEngine->RunFrames(3);
     // Gone before the engine's own statics (made while it was built) are destroyed at exit.
     std::atexit([] { gEngine.reset(); });
