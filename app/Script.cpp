@@ -176,8 +176,7 @@ std::vector<ScriptLine> ParseScript(std::istream& in) {
         }
         lines.push_back(std::move(line));
     }
-    // A line whose time does not parse fails at the start of the run; the rest keep file order
-    // among equal times.
+    // Lines keep file order among equal times (a line whose time does not parse counts as 0).
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
     return lines;
@@ -215,10 +214,18 @@ std::string ScriptRunner::CheckLine(const ScriptLine& line) const {
 }
 
 std::optional<std::string> ScriptRunner::Check() const {
+    // The first faulty line of the file, whatever the order of the times.
+    const ScriptLine* first = nullptr;
+    std::string error;
     for (const ScriptLine& line : lines_) {
-        if (std::string what = CheckLine(line); !what.empty()) return LineError(line, what);
+        if (first && line.number > first->number) continue;
+        if (std::string what = CheckLine(line); !what.empty()) {
+            first = &line;
+            error = std::move(what);
+        }
     }
-    return std::nullopt;
+    if (!first) return std::nullopt;
+    return LineError(*first, error);
 }
 
 void ScriptRunner::Later(std::function<void(engine::Engine&)> action) {

@@ -27,7 +27,7 @@ struct ScriptLine {
     std::string text;                ///< the line as written (trimmed)
     double time = 0;                 ///< s of real time
     std::vector<std::string> words;  ///< command and arguments, quotes removed
-    std::string error;               ///< why the line does not parse (reported when its time comes)
+    std::string error;               ///< why the line does not parse (ScriptRunner::Check)
 };
 
 /// Splits a line into words; double quotes group words with spaces. False on an unclosed quote.
@@ -37,7 +37,7 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words);
 /// "1e400" and "1x" are none). `out` is untouched on failure.
 bool ParseScriptNumber(const std::string& text, double& out);
 
-/// Reads a script; lines that do not parse keep their error for later.
+/// Reads a script; lines that do not parse keep their error for ScriptRunner::Check.
 std::vector<ScriptLine> ParseScript(std::istream& in);
 
 class ScriptRunner;

@@ -69,6 +69,7 @@ TEST(Script, EveryLineIsCheckedBeforeTheFirstFrameWhateverItsTime) {
     const std::string longLine = "0 key " + longName + " tap\n";
     const Case cases[] = {
         {"0 quit\nnan key Space tap\n", "script line 2: nan key Space tap: expected a time"},
+        {"5 quit\n4 nonsense\n1x quit\n", "script line 2: 4 nonsense: unknown command"},
         {"inf quit\n", "expected a time in seconds, 0 or more, not \"inf\""},
         {"1e400 quit\n", "not \"1e400\""},
         {"1x quit\n", "not \"1x\""},
