@@ -4,8 +4,9 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 # WERROR=ON turns compiler warnings into errors (the CI build); build/asan keeps the last setting.
 WERROR ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: play test build release bench deps format check clean
+.PHONY: play test build release bench fuzz deps format check clean
 
 deps:
 	./scripts/install-deps
@@ -28,6 +29,14 @@ test: build
 bench: release
 	cmake --build build/release --target benchmarks -j $(JOBS)
 	for b in build/release/bench/bench_*; do $$b; done
+
+# Every fuzz target built with clang and libFuzzer (and ASan, UBSan), then run FUZZ_SECONDS each.
+fuzz: deps
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+	  "-DCMAKE_C_FLAGS_DEBUG=-g -O1" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 \
+	  -DARROWTIME_SANITIZE=ON -DARROWTIME_FUZZ=ON -DARROWTIME_TESTS=OFF -DARROWTIME_BENCH=OFF
+	cmake --build build/fuzz --target fuzz_targets -j $(JOBS)
+	./scripts/run-fuzz $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -25,6 +25,7 @@
 #include "kit/controls/TouchRig.h"
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
@@ -147,7 +148,7 @@ void Autoplay::Finish(Engine& engine, const std::string& outcome) {
     line["game"] = engine.Clock().game;
     outcome_ = outcome;
     finished_ = true;
-    if (print_) print_(line.dump());
+    if (print_) print_(engine::DumpJson(line));
 }
 
 void Autoplay::ReportShot(Engine& engine) {
@@ -158,7 +159,7 @@ void Autoplay::ReportShot(Engine& engine) {
     line["shot"] = shots_;
     line["target"] = targetPath_;
     line["broken"] = broken;
-    if (print_) print_(line.dump());
+    if (print_) print_(engine::DumpJson(line));
 }
 
 void Autoplay::DismissRatePrompt(Engine& engine) {

@@ -1,6 +1,10 @@
+// A headless run in three parts: reading what the run is given (watch paths, the script, every
+// line checked), setting up the engine and its first scene, then the frame loop with its JSON
+// lines.
 #include "app/HeadlessRun.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <ostream>
@@ -12,6 +16,7 @@
 #include "game/core/PlayerLookup.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/services/PlatformServices.h"
 
@@ -25,67 +30,79 @@ double HeadlessTime(long long frame, double dt) {
 
 namespace {
 
-constexpr double kDefaultRunSeconds = 600.0;
 /// An autoplay run whose scene has no player by then is not playing a level, s of real time.
 constexpr double kAutoplayReadyWithin = 2.0;
+/// Without a run length, an autoplay run ends this long after its outcome, s of real time.
+constexpr double kAfterOutcome = 5;
 
 void PrintLine(std::ostream& out, const ordered_json& line) {
-    out << line.dump() << '\n';
+    out << engine::DumpJson(line) << '\n';
 }
 
-ordered_json Stamp(const engine::Engine& engine) {
+ordered_json Stamp(long long frame, double t) {
     ordered_json line;
-    const engine::TimeState& t = const_cast<engine::Engine&>(engine).Clock();
-    line["t"] = t.real;
-    line["frame"] = t.frame;
+    line["t"] = t;
+    line["frame"] = frame;
     return line;
 }
 
-}  // namespace
-
-int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-    RegisterAllTypes();
-
+/// What the run was given, read and checked before anything starts.
+struct RunInputs {
     std::vector<WatchPath> watches;
+    std::optional<ScriptRunner> script;
+};
+
+/// Reads the script file (or standard input); an error names the file.
+bool ReadScript(const std::string& source, std::optional<ScriptRunner>& script, std::ostream& err) {
+    if (source == "-") {
+        script.emplace(ParseScript(std::cin));
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(source, ec)) {
+        err << "--script: \"" << engine::Excerpt(source) << "\" is a folder, not a script file\n";
+        return false;
+    }
+    std::ifstream file(source);
+    if (!file) {
+        err << "--script: cannot read \"" << engine::Excerpt(source) << "\"\n";
+        return false;
+    }
+    script.emplace(ParseScript(file));
+    return true;
+}
+
+/// Parses the watch paths and reads and checks the script; false (the reason on `err`) when
+/// the run must not start.
+bool ReadInputs(const HeadlessOptions& options, RunInputs& inputs, std::ostream& err) {
     for (const std::string& text : options.watch) {
         WatchPath path;
         std::string error;
         if (!WatchPath::Parse(text, path, error)) {
             err << error << '\n';
-            return kExitBadInput;
+            return false;
         }
-        watches.push_back(std::move(path));
+        inputs.watches.push_back(std::move(path));
     }
-    if (!(options.dt > 0)) {
-        err << "--dt must be a positive number of seconds\n";
-        return kExitBadInput;
-    }
-    if (options.every && !(*options.every > 0)) {
-        err << "--every must be a positive number of seconds\n";
-        return kExitBadInput;
-    }
-
     if (options.autoplay && (!options.scene || options.script)) {
         err << (options.script ? "--autoplay does not combine with --script\n"
                                : "--autoplay needs the level to play: --scene NAME\n");
-        return kExitBadInput;
+        return false;
     }
-
-    std::optional<ScriptRunner> script;
-    if (options.script) {
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (*options.script != "-") {
-            file.open(*options.script);
-            if (!file) {
-                err << "--script: cannot read \"" << *options.script << "\"\n";
-                return kExitBadInput;
-            }
-            in = &file;
-        }
-        script.emplace(ParseScript(*in));
+    if (!options.script) return true;
+    if (!ReadScript(*options.script, inputs.script, err)) return false;
+    AddScriptCommands(*inputs.script);
+    if (const auto error = inputs.script->Check()) {
+        err << *error << '\n';
+        return false;
     }
+    return true;
+}
 
+/// The engine of the run and the number of its first scene; null (the status in `status`) when
+/// the content fails to load or the scene is unknown.
+std::unique_ptr<engine::Engine> MakeEngine(const HeadlessOptions& options, int& scene, int& status,
+                                           std::ostream& err) {
     // No sound device: a silent one that still records what was played.
     engine::AudioOptions audio;
     audio.device = engine::AudioDeviceKind::Silent;
@@ -105,129 +122,179 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         engine = std::make_unique<engine::Engine>(std::move(eo));
     } catch (const engine::LoadError& e) {
         err << e.what() << '\n';
-        return kExitLoadFailed;
+        status = kExitLoadFailed;
+        return nullptr;
     }
     ConfigureHeadlessPlatform(*engine, options.width, options.height);
+    scene = options.scene ? engine->GetProject().SceneNumber(*options.scene) : 0;
+    if (scene < 0) {
+        err << "unknown scene \"" << engine::Excerpt(*options.scene)
+            << "\": not in the scene list\n";
+        status = kExitBadInput;
+        return nullptr;
+    }
+    return engine;
+}
 
-    int scene = 0;
-    if (options.scene) {
-        scene = engine->GetProject().SceneNumber(*options.scene);
-        if (scene < 0) {
-            err << "unknown scene \"" << *options.scene << "\": not in the scene list\n";
+/// Prints the game's diagnostic lines as JSON lines while it lives (--log).
+class LogEcho {
+public:
+    LogEcho(bool on, std::ostream& out, engine::Engine& engine) {
+        if (!on) return;
+        engine::Log::ForceEnabled(true);
+        sink_ =
+            engine::Log::AddSink([&out, &engine](engine::LogLevel level, std::string_view text) {
+                if (level != engine::LogLevel::Diagnostic) return;
+                ordered_json line = Stamp(engine.Clock().frame, engine.Clock().real);
+                line["log"] = std::string(text);
+                PrintLine(out, line);
+            });
+    }
+    ~LogEcho() {
+        if (sink_ < 0) return;
+        engine::Log::RemoveSink(sink_);
+        engine::Log::ForceEnabled(false);
+    }
+    LogEcho(const LogEcho&) = delete;
+    LogEcho& operator=(const LogEcho&) = delete;
+
+private:
+    int sink_ = -1;
+};
+
+/// The frame loop: script commands before each frame, the autoplay bot around it, watched
+/// values after it, until the run's length, a script's quit or an autoplay outcome.
+class HeadlessLoop {
+public:
+    HeadlessLoop(const HeadlessOptions& options, RunInputs& inputs, engine::Engine& engine,
+                 std::ostream& out, std::ostream& err)
+        : options_(options), inputs_(inputs), engine_(engine), out_(out), err_(err) {
+        if (options.autoplay)
+            autoplay_ = std::make_unique<Autoplay>(
+                [&out](const std::string& line) { out << line << '\n'; });
+    }
+
+    int Run() {
+        const long long lastFrame =
+            options_.frames
+                ? *options_.frames
+                : std::llround(options_.seconds.value_or(HeadlessOptions::kDefaultSeconds) /
+                               options_.dt);
+        for (long long frame = 1; frame <= lastFrame; ++frame) {
+            if (!RunScript(frame)) {
+                Sample();
+                break;
+            }
+            if (autoplay_) autoplay_->BeforeFrame(engine_);
+            engine_.Frame();
+            if (std::optional<int> status = AfterFrame()) return *status;
+            if (ended_) {
+                Sample();
+                break;
+            }
+            if (frame == lastFrame || SampleDue(frame)) Sample();
+        }
+        out_.flush();
+        return kExitOk;
+    }
+
+private:
+    /// Runs the script's commands due before `frame`; false when the script quits.
+    bool RunScript(long long frame) {
+        ScriptRunner* script = inputs_.script ? &*inputs_.script : nullptr;
+        if (!script) return true;
+        script->BeforeFrame(engine_, HeadlessTime(frame, options_.dt));
+        if (options_.log) {
+            for (const std::string& cmd : script->TakeExecuted()) {
+                ordered_json line = Stamp(frame, HeadlessTime(frame, options_.dt));
+                line["cmd"] = cmd;
+                PrintLine(out_, line);
+            }
+        }
+        return !script->QuitRequested();
+    }
+
+    /// The exit status when the frame ended the run with an error; sets `ended_` when it ended
+    /// it normally.
+    std::optional<int> AfterFrame() {
+        if (inputs_.script && inputs_.script->Error()) {
+            err_ << *inputs_.script->Error() << '\n';
             return kExitBadInput;
         }
+        // The error line went to the error log (stderr) already.
+        if (engine_.TakeLoadError()) return kExitLoadFailed;
+        ended_ = RunFinished(engine_);
+        if (autoplay_) return AfterAutoplayFrame();
+        return std::nullopt;
     }
 
-    int logSink = -1;
-    if (options.log) {
-        engine::Log::ForceEnabled(true);
-        engine::Engine* e = engine.get();
-        logSink = engine::Log::AddSink([&out, e](engine::LogLevel level, std::string_view text) {
-            if (level != engine::LogLevel::Diagnostic) return;
-            ordered_json line = Stamp(*e);
-            line["log"] = std::string(text);
-            PrintLine(out, line);
-        });
-    }
-    struct SinkGuard {
-        int id;
-        ~SinkGuard() {
-            if (id >= 0) engine::Log::RemoveSink(id);
-            engine::Log::ForceEnabled(false);
+    std::optional<int> AfterAutoplayFrame() {
+        autoplay_->AfterFrame(engine_);
+        if (!autoplay_->Error().empty()) {
+            err_ << autoplay_->Error() << '\n';
+            return kExitBadInput;
         }
-    } guard{logSink};
+        const double now = engine_.Clock().real;
+        if (autoplay_->Finished() && !outcomeAt_) outcomeAt_ = now;
+        // Once a shot is under way the action camera is the view and the player is not found
+        // through it: what counts is that a player showed up at all.
+        sawPlayer_ = sawPlayer_ || game::FindPlayer();
+        if (!sawPlayer_ && now >= kAutoplayReadyWithin) {
+            err_ << "--autoplay: scene \"" << engine::Excerpt(*options_.scene)
+                 << "\" has no player to play with\n";
+            return kExitBadInput;
+        }
+        const bool runLengthGiven = options_.seconds || options_.frames;
+        if (outcomeAt_ && !runLengthGiven && now >= *outcomeAt_ + kAfterOutcome - 1e-9)
+            ended_ = true;
+        return std::nullopt;
+    }
 
+    /// With --every: the first frame, and each frame that crosses a multiple of it.
+    bool SampleDue(long long frame) const {
+        if (!options_.every) return false;
+        if (frame == 1) return true;
+        const double before = HeadlessTime(frame - 1, options_.dt) / *options_.every;
+        const double now = HeadlessTime(frame, options_.dt) / *options_.every;
+        return std::floor(now + 1e-9) > std::floor(before + 1e-9);
+    }
+
+    void Sample() {
+        if (inputs_.watches.empty()) return;
+        ordered_json line = Stamp(engine_.Clock().frame, engine_.Clock().real);
+        line["values"] = SampleAll(engine_, inputs_.watches);
+        PrintLine(out_, line);
+    }
+
+    const HeadlessOptions& options_;
+    RunInputs& inputs_;
+    engine::Engine& engine_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<Autoplay> autoplay_;
+    std::optional<double> outcomeAt_;
+    bool sawPlayer_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    RegisterAllTypes();
+    RunInputs inputs;
+    if (!ReadInputs(options, inputs, err)) return kExitBadInput;
+    int status = kExitOk, scene = 0;
+    std::unique_ptr<engine::Engine> engine = MakeEngine(options, scene, status, err);
+    if (!engine) return status;
+    // Echoing before the first scene starts: its creation steps' lines count too.
+    LogEcho echo(options.log, out, *engine);
     try {
         engine->StartScene(scene);
     } catch (const engine::LoadError& e) {
         err << e.what() << '\n';
         return kExitLoadFailed;
     }
-
-    const long long lastFrame =
-        options.frames
-            ? *options.frames
-            : static_cast<long long>(std::llround(
-                  (options.seconds ? *options.seconds : kDefaultRunSeconds) / options.dt));
-    auto sample = [&] {
-        if (watches.empty()) return;
-        ordered_json line = Stamp(*engine);
-        line["values"] = SampleAll(*engine, watches);
-        PrintLine(out, line);
-    };
-    if (script) AddScriptCommands(*script);
-    std::unique_ptr<Autoplay> autoplay;
-    if (options.autoplay)
-        autoplay =
-            std::make_unique<Autoplay>([&out](const std::string& line) { out << line << '\n'; });
-    // Without a run length, an autoplay run ends this long after its outcome, s of real time.
-    constexpr double kAfterOutcome = 5;
-    const bool runLengthGiven = options.seconds || options.frames;
-    std::optional<double> outcomeAt;
-    bool sawPlayer = false;
-    for (long long frame = 1; frame <= lastFrame; ++frame) {
-        if (script) {
-            script->BeforeFrame(*engine, HeadlessTime(frame, options.dt));
-            if (options.log) {
-                for (const std::string& cmd : script->TakeExecuted()) {
-                    ordered_json line;
-                    line["t"] = HeadlessTime(frame, options.dt);
-                    line["frame"] = frame;
-                    line["cmd"] = cmd;
-                    PrintLine(out, line);
-                }
-            }
-            if (script->QuitRequested()) {
-                sample();
-                break;
-            }
-        }
-        if (autoplay) autoplay->BeforeFrame(*engine);
-        engine->Frame();
-        if (script && script->Error()) {
-            err << *script->Error() << '\n';
-            return kExitBadInput;
-        }
-        if (auto error = engine->TakeLoadError()) {
-            // The error line went to the error log (stderr) already.
-            return kExitLoadFailed;
-        }
-        if (autoplay) {
-            autoplay->AfterFrame(*engine);
-            if (!autoplay->Error().empty()) {
-                err << autoplay->Error() << '\n';
-                return kExitBadInput;
-            }
-            const double now = engine->Clock().real;
-            if (autoplay->Finished() && !outcomeAt) outcomeAt = now;
-            // Once a shot is under way the action camera is the view and the player is not
-            // found through it: what counts is that a player showed up at all.
-            sawPlayer = sawPlayer || game::FindPlayer();
-            if (!sawPlayer && now >= kAutoplayReadyWithin) {
-                err << "--autoplay: scene \"" << *options.scene
-                    << "\" has no player to play with\n";
-                return kExitBadInput;
-            }
-            if (outcomeAt && !runLengthGiven && now >= *outcomeAt + kAfterOutcome - 1e-9) {
-                sample();
-                break;
-            }
-        }
-        if (RunFinished(*engine)) {
-            sample();
-            break;
-        }
-        const bool last = frame == lastFrame;
-        bool crossed = false;
-        if (options.every) {
-            const double before = HeadlessTime(frame - 1, options.dt) / *options.every;
-            const double now = HeadlessTime(frame, options.dt) / *options.every;
-            crossed = std::floor(now + 1e-9) > std::floor(before + 1e-9);
-        }
-        if (last || (options.every && (frame == 1 || crossed))) sample();
-    }
-    out.flush();
-    return kExitOk;
+    return HeadlessLoop(options, inputs, *engine, out, err).Run();
 }
 
 }  // namespace app

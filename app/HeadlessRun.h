@@ -11,6 +11,9 @@
 namespace app {
 
 struct HeadlessOptions {
+    /// How long a run lasts without --seconds or --frames (or an autoplay outcome), s.
+    static constexpr double kDefaultSeconds = 600;
+
     std::string contentRoot;
     std::optional<std::string> scene;  ///< none: scene 0
     std::optional<double> seconds;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "app/Script.h"
@@ -19,6 +22,7 @@
 #include "kit/weapons/ObjectPool.h"
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/TypeInfo.h"
 #include "platform/engine/input/InputSystem.h"
@@ -53,12 +57,23 @@ constexpr float kScanStep = 0.5f;
 constexpr float kScanLimit = 89;
 
 bool ParseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    double v = 0;
+    if (!ParseScriptNumber(s, v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
+}
+
+std::string Quoted(const std::string& name) {
+    return fmt::format("\"{}\"", engine::Excerpt(name));
+}
+
+/// The `i` of "Type#i": digits only, within int; false for any other text.
+bool ParseIndex(const std::string& digits, int& index) {
+    const char* end = digits.data() + digits.size();
+    const auto [stop, ec] = std::from_chars(digits.data(), end, index);
+    return !digits.empty() && ec == std::errc() && stop == end && index >= 0 &&
+           std::all_of(digits.begin(), digits.end(),
+                       [](unsigned char ch) { return std::isdigit(ch); });
 }
 
 kit::LookController* PlayerLook(Engine& engine) {
@@ -270,25 +285,54 @@ std::optional<float> SolvePitch(const ShotModel& model, float yaw, const Vec3& p
     return std::nullopt;
 }
 
+/// The check of press, release and tap.
+ScriptCheck CheckButton(const char* command) {
+    return [command](const std::vector<std::string>& a) {
+        return a.size() == 1 ? std::string() : fmt::format("expected {} BUTTON", command);
+    };
+}
+
 std::string PressCommand(ScriptContext& c, const std::vector<std::string>& a,
                          RigPointers& pointers) {
     if (a.size() != 1) return "expected " + c.line.words[0] + " BUTTON";
     return PressRigButton(c.engine, pointers, a[0]);
 }
 
-std::string LookCommand(ScriptContext& c, const std::vector<std::string>& a) {
-    float yaw = 0, pitch = 0;
+std::string ParseLook(const std::vector<std::string>& a, float& yaw, float& pitch) {
     if (a.size() != 2) return "expected look YAW PITCH";
     if (!ParseFloat(a[0], yaw) || !ParseFloat(a[1], pitch))
         return "expected look angles in degrees";
+    return {};
+}
+
+std::string LookCommand(ScriptContext& c, const std::vector<std::string>& a) {
+    float yaw = 0, pitch = 0;
+    if (std::string error = ParseLook(a, yaw, pitch); !error.empty()) return error;
     return SetLook(c.engine, yaw, pitch);
 }
 
-std::string AimCommand(ScriptContext& c, const std::vector<std::string>& a) {
+std::string ParseAim(const std::vector<std::string>& a, float& draw) {
     if (a.empty() || a.size() > 2) return "expected aim TARGET [DRAW]";
-    float draw = 1;
+    draw = 1;
     if (a.size() == 2 && (!ParseFloat(a[1], draw) || draw < 0 || draw > 1))
-        return fmt::format("expected a draw from 0 to 1, not \"{}\"", a[1]);
+        return "expected a draw from 0 to 1, not " + Quoted(a[1]);
+    // The index of a Type#i target is checked now; the type and the object when the line runs.
+    if (const auto hash = a[0].rfind('#'); hash != std::string::npos && hash > 0) {
+        const std::string digits = a[0].substr(hash + 1);
+        int index = 0;
+        const bool allDigits =
+            !digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                           [](unsigned char ch) { return std::isdigit(ch); });
+        if (allDigits && !ParseIndex(digits, index))
+            return fmt::format("expected Type#i with i from 0 to {}, not {}",
+                               std::numeric_limits<int>::max(), Quoted(a[0]));
+    }
+    return {};
+}
+
+std::string AimCommand(ScriptContext& c, const std::vector<std::string>& a) {
+    float draw = 1;
+    if (std::string error = ParseAim(a, draw); !error.empty()) return error;
     std::string error;
     engine::SceneObject* target = ResolveTarget(c.engine, a[0], error);
     if (!target) return error;
@@ -316,7 +360,7 @@ std::string PressRigButton(Engine& engine, RigPointers& pointers, const std::str
     if (!button) {
         // A standard button that is not on the screen now is pressed in vain, as by a player.
         if (std::find(kRigButtons.begin(), kRigButtons.end(), name) != kRigButtons.end()) return {};
-        return fmt::format("no touch button \"{}\"", name);
+        return "no touch button " + Quoted(name);
     }
     engine.Service<engine::UiSystem>().UpdateLayout();
     // The face shown now (the small fire control while zoomed); no screen area: nothing to put
@@ -350,25 +394,24 @@ std::string SetLook(Engine& engine, float yaw, float pitch) {
 }
 
 engine::SceneObject* ResolveTarget(Engine& engine, const std::string& name, std::string& error) {
-    if (const auto hash = name.find('#'); hash != std::string::npos && hash > 0) {
+    if (const auto hash = name.rfind('#'); hash != std::string::npos && hash > 0) {
         const std::string typeName = name.substr(0, hash), digits = name.substr(hash + 1);
         const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
-        const bool number =
-            !digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                           [](unsigned char ch) { return std::isdigit(ch); });
+        int index = 0;
+        const bool number = ParseIndex(digits, index);
         if (type && number) {
-            engine::Component* component = NthComponent(engine, *type, std::stoi(digits));
+            engine::Component* component = NthComponent(engine, *type, index);
             engine::SceneObject* found = component ? &component->Object() : nullptr;
-            if (!found) error = fmt::format("no {} number {} in the level", typeName, digits);
+            if (!found) error = fmt::format("no {} number {} in the level", typeName, index);
             return found;
         }
         if (!type && number && !engine.FindObject(name, true)) {
-            error = fmt::format("unknown type \"{}\"", typeName);
+            error = "unknown type " + Quoted(typeName);
             return nullptr;
         }
     }
     engine::SceneObject* object = engine.FindObject(name, true);
-    if (!object) error = fmt::format("no object \"{}\"", name);
+    if (!object) error = "no object " + Quoted(name);
     return object;
 }
 
@@ -449,24 +492,29 @@ std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& 
 
 void AddRigScriptCommands(ScriptRunner& runner, std::shared_ptr<RigPointers> pointers) {
     if (!pointers) pointers = std::make_shared<RigPointers>();
-    runner.AddCommand("press", [pointers](ScriptContext& c, const std::vector<std::string>& a) {
-        return PressCommand(c, a, *pointers);
-    });
     runner.AddCommand(
-        "release", [pointers](ScriptContext& c, const std::vector<std::string>& a) -> std::string {
+        "press",
+        [pointers](ScriptContext& c, const std::vector<std::string>& a) {
+            return PressCommand(c, a, *pointers);
+        },
+        CheckButton("press"));
+    runner.AddCommand(
+        "release",
+        [pointers](ScriptContext& c, const std::vector<std::string>& a) -> std::string {
             if (a.size() != 1) return "expected release BUTTON";
             // Letting go a button that is not held is harmless; an unknown name is still an error.
             if (!pointers->held.count(a[0]) &&
                 std::find(kRigButtons.begin(), kRigButtons.end(), a[0]) == kRigButtons.end()) {
                 kit::TouchRig* rig = kit::TouchRig::Current();
-                if (!rig || !rig->FindButton(a[0]))
-                    return fmt::format("no touch button \"{}\"", a[0]);
+                if (!rig || !rig->FindButton(a[0])) return "no touch button " + Quoted(a[0]);
             }
             ReleaseRigButton(c.engine, *pointers, a[0]);
             return {};
-        });
+        },
+        CheckButton("release"));
     runner.AddCommand(
-        "tap", [pointers](ScriptContext& c, const std::vector<std::string>& a) -> std::string {
+        "tap",
+        [pointers](ScriptContext& c, const std::vector<std::string>& a) -> std::string {
             if (a.size() != 1) return "expected tap BUTTON";
             const bool wasHeld = pointers->held.count(a[0]) > 0;
             if (std::string error = PressRigButton(c.engine, *pointers, a[0]); !error.empty())
@@ -476,9 +524,16 @@ void AddRigScriptCommands(ScriptRunner& runner, std::shared_ptr<RigPointers> poi
                     [pointers, name = a[0]](Engine& e) { ReleaseRigButton(e, *pointers, name); });
             }
             return {};
-        });
-    runner.AddCommand("look", LookCommand);
-    runner.AddCommand("aim", AimCommand);
+        },
+        CheckButton("tap"));
+    runner.AddCommand("look", LookCommand, [](const std::vector<std::string>& a) {
+        float yaw = 0, pitch = 0;
+        return ParseLook(a, yaw, pitch);
+    });
+    runner.AddCommand("aim", AimCommand, [](const std::vector<std::string>& a) {
+        float draw = 1;
+        return ParseAim(a, draw);
+    });
 }
 
 }  // namespace app

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/Script.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/ui/Button.h"
@@ -25,12 +29,20 @@ void PointerAt(engine::Engine& engine, PointerPhase phase, Vec2 at) {
     engine.Service<engine::InputSystem>().InjectPointer(kScriptUiPointer, phase, at.x, at.y);
 }
 
+std::string Quoted(const std::string& name) {
+    return fmt::format("\"{}\"", engine::Excerpt(name));
+}
+
+std::string CheckClick(const std::vector<std::string>& a) {
+    return a.size() == 1 ? std::string() : "expected click OBJECT";
+}
+
 std::string ClickCommand(ScriptContext& c, const std::vector<std::string>& a) {
-    if (a.size() != 1) return "expected click OBJECT";
+    if (std::string error = CheckClick(a); !error.empty()) return error;
     engine::SceneObject* object = Named(c.engine, a[0]);
-    if (!object) return fmt::format("no object \"{}\"", a[0]);
+    if (!object) return "no object " + Quoted(a[0]);
     auto* button = object->GetComponent<engine::Button>();
-    if (!button) return fmt::format("\"{}\" is not a button", a[0]);
+    if (!button) return Quoted(a[0]) + " is not a button";
     // A button of an inactive panel is not on the screen: nothing to press.
     if (!object->ActiveInHierarchy()) return {};
     c.engine.Service<engine::UiSystem>().UpdateLayout();
@@ -41,20 +53,22 @@ std::string ClickCommand(ScriptContext& c, const std::vector<std::string>& a) {
     return {};
 }
 
-std::string DragCommand(ScriptContext& c, const std::vector<std::string>& a) {
+std::string ParseDrag(const std::vector<std::string>& a, float& value) {
     if (a.size() != 2) return "expected drag OBJECT VALUE";
-    engine::SceneObject* object = Named(c.engine, a[0]);
-    if (!object) return fmt::format("no object \"{}\"", a[0]);
-    auto* slider = object->GetComponent<engine::Slider>();
-    if (!slider) return fmt::format("\"{}\" is not a slider", a[0]);
+    double number = 0;
+    if (!ParseScriptNumber(a[1], number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return "expected a number for the slider's value, not " + Quoted(a[1]);
+    value = static_cast<float>(number);
+    return {};
+}
+
+std::string DragCommand(ScriptContext& c, const std::vector<std::string>& a) {
     float value = 0;
-    try {
-        size_t used = 0;
-        value = std::stof(a[1], &used);
-        if (used != a[1].size()) throw std::invalid_argument(a[1]);
-    } catch (const std::exception&) {
-        return fmt::format("expected a number for the slider's value, not \"{}\"", a[1]);
-    }
+    if (std::string error = ParseDrag(a, value); !error.empty()) return error;
+    engine::SceneObject* object = Named(c.engine, a[0]);
+    if (!object) return "no object " + Quoted(a[0]);
+    auto* slider = object->GetComponent<engine::Slider>();
+    if (!slider) return Quoted(a[0]) + " is not a slider";
     if (!object->ActiveInHierarchy()) return {};
     c.engine.Service<engine::UiSystem>().UpdateLayout();
     // Press where the thumb is, move to the value's point on the next frame, let go on the one
@@ -72,8 +86,11 @@ std::string DragCommand(ScriptContext& c, const std::vector<std::string>& a) {
 }  // namespace
 
 void AddUiScriptCommands(ScriptRunner& runner) {
-    runner.AddCommand("click", ClickCommand);
-    runner.AddCommand("drag", DragCommand);
+    runner.AddCommand("click", ClickCommand, CheckClick);
+    runner.AddCommand("drag", DragCommand, [](const std::vector<std::string>& a) {
+        float value = 0;
+        return ParseDrag(a, value);
+    });
 }
 
 }  // namespace app

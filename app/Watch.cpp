@@ -1,9 +1,15 @@
 #include "app/Watch.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <limits>
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/FieldCodec.h"
+#include "platform/engine/core/JsonText.h"
 
 namespace app {
 
@@ -12,9 +18,17 @@ using nlohmann::json;
 
 namespace {
 
-bool IsDigits(const std::string& s) {
-    return !s.empty() &&
+/// The `i` of "Type#i": digits only, within int.
+bool ParseIndex(const std::string& s, int& index) {
+    const char* end = s.data() + s.size();
+    const auto [stop, ec] = std::from_chars(s.data(), end, index);
+    return !s.empty() && ec == std::errc() && stop == end &&
            std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+/// How an error names the path it refuses.
+std::string Named(const std::string& text) {
+    return "watch path \"" + engine::Excerpt(text) + "\"";
 }
 
 }  // namespace
@@ -37,14 +51,14 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
         out.kind_ = Kind::Setting;
         out.key_ = text.substr(9);
         if (out.key_.empty()) {
-            error = "watch path \"" + text + "\": expected settings.KEY";
+            error = Named(text) + ": expected settings.KEY";
             return false;
         }
         return true;
     }
     if (text.rfind("time.", 0) == 0 || text.rfind("scene.", 0) == 0) {
-        error = "watch path \"" + text +
-                "\": unknown value (time.scale, time.game, time.real, time.physicsStep, "
+        error = Named(text) +
+                ": unknown value (time.scale, time.game, time.real, time.physicsStep, "
                 "scene.name, scene.number)";
         return false;
     }
@@ -54,7 +68,7 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
         rest = text.substr(colon + 1);
         out.onObject_ = true;
         if (out.key_.empty()) {
-            error = "watch path \"" + text + "\": expected OBJECT:Type.field or OBJECT:active";
+            error = Named(text) + ": expected OBJECT:Type.field or OBJECT:active";
             return false;
         }
         if (rest == "active") {
@@ -64,29 +78,31 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
     }
     const auto dot = rest.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-        error = "watch path \"" + text +
-                "\": expected Type.field, Type#i.field, OBJECT:Type.field or OBJECT:active";
+        error =
+            Named(text) + ": expected Type.field, Type#i.field, OBJECT:Type.field or OBJECT:active";
         return false;
     }
     std::string typeName = rest.substr(0, dot);
     const std::string fieldName = rest.substr(dot + 1);
     if (const auto hash = typeName.find('#'); hash != std::string::npos) {
         const std::string digits = typeName.substr(hash + 1);
-        if (out.onObject_ || !IsDigits(digits)) {
-            error = "watch path \"" + text + "\": expected Type#i with a number i (and no OBJECT:)";
+        if (out.onObject_ || !ParseIndex(digits, out.index_)) {
+            error =
+                Named(text) + fmt::format(": expected Type#i with i from 0 to {} (and no OBJECT:)",
+                                          std::numeric_limits<int>::max());
             return false;
         }
-        out.index_ = std::stoi(digits);
         typeName.resize(hash);
     }
     out.type_ = engine::TypeRegistry::Get().Find(typeName);
     if (!out.type_) {
-        error = "watch path \"" + text + "\": unknown type \"" + typeName + "\"";
+        error = Named(text) + ": unknown type \"" + engine::Excerpt(typeName) + "\"";
         return false;
     }
     out.field_ = out.type_->FindField(fieldName);
     if (!out.field_) {
-        error = "watch path \"" + text + "\": unknown field \"" + fieldName + "\" of " + typeName;
+        error =
+            Named(text) + ": unknown field \"" + engine::Excerpt(fieldName) + "\" of " + typeName;
         return false;
     }
     out.kind_ = Kind::Field;
@@ -154,8 +170,8 @@ engine::Component* NthComponent(engine::Engine& engine, const engine::TypeInfo& 
 
 nlohmann::ordered_json SampleAll(Engine& engine, const std::vector<WatchPath>& paths) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const WatchPath& p : paths)
-        values[p.Text()] = nlohmann::ordered_json::parse(p.Sample(engine).dump());
+    // Converted, not printed and parsed again: a watched string need not be valid UTF-8.
+    for (const WatchPath& p : paths) values[p.Text()] = nlohmann::ordered_json(p.Sample(engine));
     return values;
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 class Component;
 class Engine;
-struct TypeInfo;
+class TypeInfo;
 struct FieldInfo;
 }  // namespace engine
 

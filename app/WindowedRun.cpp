@@ -10,6 +10,7 @@
 #endif
 
 #include "app/Autoplay.h"
+#include "app/HeadlessRun.h"
 #include "app/Types.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
@@ -104,6 +105,8 @@ int RunWindowed(const WindowedOptions& options) {
     auto& input = engine->Service<engine::InputSystem>();
     auto& render = engine->Service<engine::RenderSystem>();
     auto& sound = engine->Service<engine::AudioSystem>();
+    // Before anything is drawn: the interface lays itself out for the input system's screen.
+    UpdateSizes(window, input);
     std::string error;
     bool attached = false;
     {
@@ -121,7 +124,6 @@ int RunWindowed(const WindowedOptions& options) {
         std::cerr << "arrowtime: " << error << '\n';
         return 1;
     }
-    UpdateSizes(window, input);
     input.StartGamepads();
     ConfigureWindowedPlatform(*engine, window);
 
@@ -178,6 +180,8 @@ int RunWindowed(const WindowedOptions& options) {
         if (capture && engine->Clock().real + 1.0 / 60.0 >= options.screenshotAt - 1e-9) {
             render.RequestScreenshot(*options.screenshot);
             FirstOrLaterFrame(*engine, firstFrame);
+            // The error line went to the error log; the run did not do what it was asked.
+            if (render.ScreenshotWritten() != true) status = kExitBadInput;
             break;
         }
         if (autoplay) autoplay->BeforeFrame(*engine);

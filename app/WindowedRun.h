@@ -7,6 +7,9 @@
 namespace app {
 
 struct WindowedOptions {
+    /// When a screenshot is taken without --at, s of real time.
+    static constexpr double kDefaultScreenshotAt = 2;
+
     std::string contentRoot;
     std::optional<std::string> scene;
     std::string settings;  ///< empty: the player's own store

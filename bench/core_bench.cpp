@@ -1,6 +1,7 @@
 // Benchmarks of the engine core, one section per type; add new sections above BENCHMARK_MAIN.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <new>
 
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/StoredSettings.h"
 
@@ -70,6 +72,36 @@ void BM_StoredSettingsGetInt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(settings.GetInt("setting20", -1));
 }
 BENCHMARK(BM_StoredSettingsGetInt);
+
+// A frame that changes a setting (a volume drag) while another connection holds the file's write
+// lock: the change and the frame's retry together must stay a small part of a 16.7 ms frame.
+void BM_StoredSettingsSetIntWhileLocked(benchmark::State& state) {
+    SettingsFolder folder;
+    if (!folder.Ok()) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    engine::StoredSettings settings(folder.File());
+    FillLikeTheGame(settings);
+    sqlite3* other = nullptr;
+    if (sqlite3_open(folder.File().c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot take the write lock");
+        sqlite3_close(other);
+        return;
+    }
+    engine::ErrorLog::SetEchoToStderr(false);
+    int value = 0;
+    for (auto _ : state) {
+        settings.SetInt("setting20", ++value);
+        settings.RetryPendingWrites();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    while (settings.HasPendingWrites()) settings.RetryPendingWrites();
+    engine::ErrorLog::SetEchoToStderr(true);
+}
+BENCHMARK(BM_StoredSettingsSetIntWhileLocked)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

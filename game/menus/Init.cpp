@@ -49,6 +49,7 @@ int Init::LanguagePosition(SystemLanguage language) {
 void Init::OnCreate() {
     PlatformServices& services = PlatformServices::Get();
     services.Device().SwitchLogOff();
+    // A damaged "Version1" still exists (HasKey), so it never re-runs the first start.
     if (!Game().Settings().HasKey(keys::kVersion1)) {
         WriteFirstStart();
         SelectDeviceLanguage();
@@ -56,17 +57,28 @@ void Init::OnCreate() {
     Game().LoadScene(kMenuScene);
 }
 
+namespace {
+
+// A first start after a lost "Version1" must not erase the progress the file still holds.
+void WriteIfMissing(StoredSettings& settings, std::string_view key, int value) {
+    if (!settings.HasKey(key)) settings.SetInt(key, value);
+}
+
+}  // namespace
+
 void Init::WriteFirstStart() {
     StoredSettings& settings = Game().Settings();
-    settings.SetInt(keys::LevelKey(0), 1);
-    for (int k = 1; k < keys::kLevelKeyCount; ++k) settings.SetInt(keys::LevelKey(k), 0);
-    settings.SetInt(keys::kBlueDiamonds, kFirstBlueDiamonds);
-    settings.SetInt(keys::kPurpleDiamonds, kFirstPurpleDiamonds);
+    WriteIfMissing(settings, keys::LevelKey(0), 1);
+    for (int k = 1; k < keys::kLevelKeyCount; ++k) WriteIfMissing(settings, keys::LevelKey(k), 0);
+    WriteIfMissing(settings, keys::kBlueDiamonds, kFirstBlueDiamonds);
+    WriteIfMissing(settings, keys::kPurpleDiamonds, kFirstPurpleDiamonds);
     // Written last of the values, before the language: its presence marks a finished first start.
     settings.SetInt(keys::kVersion1, 1);
 }
 
 void Init::SelectDeviceLanguage() {
+    // A language the player chose before is kept.
+    if (Game().Settings().HasKey(keys::kLanguage)) return;
     const int position = LanguagePosition(PlatformServices::Get().Device().Language());
     Localisation& localisation = Localisation::Get();
     const std::vector<std::string>& known = localisation.KnownLanguages();

@@ -2,7 +2,8 @@
 // Init: the start-up component of scene 0. It switches the diagnostic log off, writes the
 // first-start values when "Version1" is absent (level 0 unlocked and every other locked, two
 // blue gems and one purple, then "Version1", then the interface language from the device's
-// language), and loads "Menu".
+// language), and loads "Menu". The first start writes only keys the store does not hold at all:
+// a file that lost its "Version1" keeps the progress, gems and language it still has.
 
 #include <string_view>
 

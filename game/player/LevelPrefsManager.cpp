@@ -13,15 +13,30 @@ namespace game {
 
 using namespace engine;
 
+namespace {
+
+// The arrows a level may author: the creation step adds 5, so from none to a thousand and four.
+constexpr int kMinAuthoredArrows = -5;
+constexpr int kMaxAuthoredArrows = 999;
+// The most targets a level may author.
+constexpr int kMaxAuthoredTargets = 999;
+
+}  // namespace
+
 void LevelPrefsManager::Reflect(TypeBuilder<LevelPrefsManager>& t) {
+    // Bounded so the five arrows OnCreate adds can never overflow.
     t.Field("ThisMaxArrow", &LevelPrefsManager::ThisMaxArrow)
+        .Range(kMinAuthoredArrows, kMaxAuthoredArrows)
         .Field("ThisMaxZoomFov", &LevelPrefsManager::ThisMaxZoomFov)
+        .Range(1, 179)
         .Field("ThisMaxTargets", &LevelPrefsManager::ThisMaxTargets)
+        .Range(0, kMaxAuthoredTargets)
         .Field("ThisMinX", &LevelPrefsManager::ThisMinX)
         .Field("ThisMaxX", &LevelPrefsManager::ThisMaxX)
         .Field("ThisMinY", &LevelPrefsManager::ThisMinY)
         .Field("ThisMaxY", &LevelPrefsManager::ThisMaxY)
         .Field("ActionCamFov", &LevelPrefsManager::ActionCamFov)
+        .Range(1, 179)
         .Field("FPSPlayerComponent", &LevelPrefsManager::FPSPlayerComponent)
         .Method("AddArrowsToBow", &LevelPrefsManager::AddArrowsToBow);
 }

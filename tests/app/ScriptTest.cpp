@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Script.h"
+#include "app/Types.h"
 #include "platform/engine/input/InputSystem.h"
 #include "tests/core/Recorder.h"
 
@@ -57,6 +58,58 @@ TEST(Script, MalformedLinesFailWhenReachedNamingTheirLine) {
         ASSERT_TRUE(runner.Error().has_value());
         EXPECT_NE(runner.Error()->find(c.error), std::string::npos) << *runner.Error();
     }
+}
+
+TEST(Script, EveryLineIsCheckedBeforeTheFirstFrameWhateverItsTime) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const std::string longName(10'000'000, 'x');
+    const std::string longLine = "0 key " + longName + " tap\n";
+    const Case cases[] = {
+        {"0 quit\nnan key Space tap\n", "script line 2: nan key Space tap: expected a time"},
+        {"5 quit\n4 nonsense\n1x quit\n", "script line 2: 4 nonsense: unknown command"},
+        {"inf quit\n", "expected a time in seconds, 0 or more, not \"inf\""},
+        {"1e400 quit\n", "not \"1e400\""},
+        {"1x quit\n", "not \"1x\""},
+        {"-0.5 quit\n", "not \"-0.5\""},
+        {"0x10 quit\n", "not \"0x10\""},
+        {"100000 nonsense\n", "script line 1: 100000 nonsense: unknown command \"nonsense\""},
+        {"9 key Space\n", "expected key NAME down|up|tap"},
+        {"9 key NoSuchKey tap\n", "unknown key \"NoSuchKey\""},
+        {"9 pointer -2 down 0.5 0.5\n", "expected a pointer id from -1 (the mouse) to 99"},
+        {"9 pointer 99999999999 down 0.5 0.5\n", "expected a pointer id from -1"},
+        {"9 pointer 100 down 0.5 0.5\n", "expected a pointer id from -1"},
+        {"9 pointer 1.5 down 0.5 0.5\n", "expected a pointer id from -1"},
+        {"9 pointer 1 down nan 0.5\n", "expected screen fractions X Y"},
+        {"9 scene\n", "expected scene NAME"},
+        {"9 quit now\n", "expected quit with no arguments"},
+        {"9 click\n", "expected click OBJECT"},
+        {"9 drag Volume loud\n", "expected a number for the slider's value, not \"loud\""},
+        {"9 press Fire Zoom\n", "expected press BUTTON"},
+        {"9 look 10 inf\n", "expected look angles in degrees"},
+        {"9 aim Target 1.5\n", "expected a draw from 0 to 1"},
+        {"9 aim Weapon#99999999999\n", "expected Type#i with i from 0 to 2147483647"},
+        {longLine.c_str(), "unknown key \"xxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script).substr(0, 60));
+        app::ScriptRunner runner(Parse(c.script));
+        app::AddScriptCommands(runner);
+        const auto error = runner.Check();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+        EXPECT_LT(error->size(), 400u) << "the line and its words are quoted in short";
+    }
+}
+
+TEST(Script, NamesOfObjectsButtonsAndScenesAreLookedUpOnlyWhenTheLineRuns) {
+    app::ScriptRunner runner(
+        Parse("0 click B1\n0 drag Volume 0.5\n0 press Jump\n0 aim Nobody\n0 aim Gizmo#3\n"
+              "0 scene Later\n1 quit\n"));
+    app::AddScriptCommands(runner);
+    EXPECT_EQ(runner.Check(), std::nullopt);
 }
 
 TEST(Script, CommandsRunAtTheStartOfTheFirstFrameAtOrPastTheirTimeAndATapIsOneFrame) {

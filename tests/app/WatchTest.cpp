@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Watch.h"
+#include "platform/engine/core/JsonText.h"
 #include "tests/app/ExeRun.h"
 #include "tests/core/Recorder.h"
 
@@ -66,12 +67,29 @@ TEST(Watch, MalformedPathsUnknownTypesAndFieldsAreRefused) {
     RegisterTestTypes();
     for (const char* bad :
          {"time.speed", "scene.size", "settings.", "Recorder", "Recorder.", "Nope.field",
-          "Recorder.nope", "Recorder#x.label", ":Recorder.label", "Player:Recorder#1.label"}) {
+          "Recorder.nope", "Recorder#x.label", ":Recorder.label", "Player:Recorder#1.label",
+          "Recorder#99999999999.label", "Recorder#-1.label", "Recorder#+1.label"}) {
         app::WatchPath p;
         std::string error;
         EXPECT_FALSE(app::WatchPath::Parse(bad, p, error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;
     }
+}
+
+TEST(Watch, ValuesThatAreNotUtf8PrintAsReplacementCharacters) {
+    auto engine = MakeEngine();
+    engine->StartScene("Plain");
+    engine->Settings().SetString("Name",
+                                 "A\xff"
+                                 "B");
+    std::vector<app::WatchPath> paths(2);
+    std::string error;
+    ASSERT_TRUE(app::WatchPath::Parse("settings.Name", paths[0], error));
+    ASSERT_TRUE(app::WatchPath::Parse("settings.\xfe", paths[1], error));
+    const std::string line = engine::DumpJson(app::SampleAll(*engine, paths));
+    EXPECT_EQ(line,
+              "{\"settings.Name\":\"A\xef\xbf\xbd"
+              "B\",\"settings.\xef\xbf\xbd\":null}");
 }
 
 TEST(HeadlessCommandLine, StatusesAndJsonLines) {

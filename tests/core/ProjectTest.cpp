@@ -19,8 +19,9 @@ void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-/// A content folder with one scene, the given "templates" entry (none when empty), and the
-/// templates "own/Own", "own/deep/Deep" and "../shared/Shared" around it.
+/// A content folder with one scene, the given "templates" entry (none when empty), the templates
+/// "own/Own" and "own/deep/Deep", and "../shared/Shared" beside it, which the link "linked" in
+/// the folder leads to.
 fs::path Content(const std::string& label, const std::string& templatesEntry) {
     const fs::path base = fs::path(::testing::TempDir()) / ("project_" + label);
     fs::remove_all(base);
@@ -33,6 +34,7 @@ fs::path Content(const std::string& label, const std::string& templatesEntry) {
     Write(root / "own/Own.json", R"({"name": "Own"})");
     Write(root / "own/deep/Deep.json", R"({"name": "Deep"})");
     Write(base / "shared/Shared.json", R"({"name": "Shared"})");
+    fs::create_directory_symlink("../shared", root / "linked");
     return root;
 }
 
@@ -45,7 +47,7 @@ TEST(ProjectTemplates, ComeFromOneFolderOrSeveralAndDefaultToTemplates) {
     const Case cases[] = {
         {"default", "", {"Default"}, {"Own", "Shared"}},
         {"one", R"("own")", {"Own", "Deep"}, {"Default", "Shared"}},
-        {"several", R"(["own", "../shared"])", {"Own", "Deep", "Shared"}, {"Default"}},
+        {"several", R"(["own", "linked"])", {"Own", "Deep", "Shared"}, {"Default"}},
         {"missing", R"(["own", "nowhere"])", {"Own"}, {"Shared"}},
     };
     for (const Case& c : cases) {
@@ -55,9 +57,10 @@ TEST(ProjectTemplates, ComeFromOneFolderOrSeveralAndDefaultToTemplates) {
         for (const char* name : c.found) EXPECT_NE(p.TemplateFile(name), "") << name;
         for (const char* name : c.missing) EXPECT_EQ(p.TemplateFile(name), "") << name;
     }
-    const fs::path root = Content("path", R"(["own", "../shared"])");
+    // A link the content folder holds is the content's own; the path stays the link's.
+    const fs::path root = Content("path", R"(["own", "linked"])");
     EXPECT_EQ(fs::path(Project::Load(root.string()).TemplateFile("Shared")),
-              root / "../shared/Shared.json");
+              root / "linked/Shared.json");
 }
 
 TEST(ProjectTemplates, BadEntriesAndANameInTwoFoldersAreRefused) {
@@ -67,9 +70,13 @@ TEST(ProjectTemplates, BadEntriesAndANameInTwoFoldersAreRefused) {
         const char* error;
     };
     const Case cases[] = {
-        {"number", "3", "project.json: at /templates: expected a folder or a list of folders"},
-        {"object", R"({"a": "own"})", "at /templates: expected a folder or a list of folders"},
-        {"item", R"(["own", 3])", "project.json: at /templates/1: expected a folder"},
+        {"number", "3", "project.json: at /templates: expected a templates folder"},
+        {"object", R"({"a": "own"})", "at /templates: expected a templates folder"},
+        {"item", R"(["own", 3])", "project.json: at /templates/1: expected a templates folder"},
+        // A path that leads out of the content folder, in a list as alone.
+        {"outside", R"(["own", "../shared"])",
+         "at /templates/1: expected a templates folder "
+         "inside the content folder"},
         {"twice", R"(["own", "own/deep"])", "expected a unique template name; \"Deep\" repeats"},
     };
     for (const Case& c : cases) {

@@ -114,8 +114,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"BadOverridePath",
                  R"({"objects":[{"template":"Crate","overrides":{"Handle":{"active":false}}}]})",
                  "/objects/0/overrides/Handle", "\"Handle\" names none"},
-        BadScene{"NotAnObjectList", R"({"objects":{"name":"A"}})", "/objects",
-                 "expected an array"}),
+        BadScene{"NotAnObjectList", R"({"objects":{"name":"A"}})", "/objects", "expected an array"},
+        BadScene{
+            "IntegerBeyondInt",
+            R"({"objects":[{"name":"A","components":[{"type":"Recorder","counter":5000000000}]}]})",
+            "/objects/0/components/0/counter",
+            "expected an integer from -2147483648 to 2147483647"},
+        BadScene{"HugeWholeNumberInAnIntegerField",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","counter":1e30}]}]})",
+                 "/objects/0/components/0/counter", "expected an integer from"},
+        BadScene{
+            "NegativeBeyondIntInAList",
+            R"({"objects":[{"name":"A","components":[{"type":"Recorder","numbers":[1,-3000000000]}]}]})",
+            "/objects/0/components/0/numbers", "an integer from -2147483648"},
+        BadScene{"NumberNoFloatHolds",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","speed":1e300}]}]})",
+                 "/objects/0/components/0/speed", "expected a number within ±3.4e38"},
+        BadScene{"VectorNoFloatHolds", R"({"objects":[{"name":"A","position":[0,1e39,0]}]})",
+                 "/objects/0/position", "numbers within ±3.4e38"},
+        BadScene{"LayerThatTruncatesToAValidOne",
+                 R"({"objects":[{"name":"A","layer":4294967297}]})", "/objects/0/layer",
+                 "layer 0..31"},
+        BadScene{
+            "OverrideIndexBeyondInt",
+            R"({"objects":[{"template":"Crate","overrides":{".:Recorder#99999999999":{"label":"x"}}}]})",
+            "/objects/0/overrides/.:Recorder#99999999999", "Type#N with N a component index"},
+        BadScene{
+            "HugeArrayAsATag",
+            R"({"objects":[{"name":"A","tag":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]}]})",
+            "/objects/0/tag", "an array of 20 values is not one"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
 
 TEST(SceneLoad, FileErrorsNameTheFileAndPosition) {

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <climits>
@@ -429,29 +431,164 @@ private:
     void (*savedHandler_)(int) = nullptr;
 };
 
-TEST_F(SettingsFileTest, FailedWriteIsLoggedAndTheValueHoldsInMemory) {
+// Frames of the engine, as far as the store sees them.
+void RunFrames(StoredSettings& settings, int frames) {
+    for (int i = 0; i < frames; ++i) settings.RetryPendingWrites();
+}
+
+// Enough frames for a retry after any number of failures.
+constexpr int kRetryFrames = 64;
+
+TEST_F(SettingsFileTest, FailedWritesAreLoggedOnceKeptAndWrittenOnceTheDiskHasRoom) {
     LogCapture capture;
     {
         StoredSettings settings(path_);
         settings.SetInt("volume", 3);
+        settings.SetInt("gone", 1);
         {
             FileSizeLimit diskFull(0);
             settings.SetInt("volume", 7);
             settings.SetString("name", "archer");
+            settings.DeleteKey("gone");
+            RunFrames(settings, 3 * kRetryFrames);
         }
-        EXPECT_EQ(capture.Errors().size(), 2u);
-        for (const std::string& line : capture.Errors()) EXPECT_THAT(line, HasSubstr(path_));
+        ASSERT_EQ(capture.Errors().size(), 1u) << "one line for the whole run of failures";
+        EXPECT_THAT(capture.Errors()[0], HasSubstr(Quoted(path_)));
+        EXPECT_THAT(capture.Errors()[0], HasSubstr("\"volume\""));
         EXPECT_EQ(settings.GetInt("volume"), 7);
         EXPECT_EQ(settings.GetString("name"), "archer");
         EXPECT_EQ(settings.Path(), path_);
-        // Once the disk has room again, writes go through.
-        capture.Clear();
+        EXPECT_TRUE(settings.HasPendingWrites());
+        // Once the disk has room again, a later frame writes every kept change.
+        RunFrames(settings, kRetryFrames);
+        EXPECT_FALSE(settings.HasPendingWrites());
         settings.SetInt("after", 1);
-        EXPECT_TRUE(capture.Errors().empty());
+        EXPECT_FALSE(settings.HasPendingWrites());
+        EXPECT_EQ(capture.Errors().size(), 1u);
     }
     EXPECT_TRUE(MovedAside().empty());
     StoredSettings reopened(path_);
+    EXPECT_EQ(reopened.GetInt("volume"), 7);
+    EXPECT_EQ(reopened.GetString("name"), "archer");
+    EXPECT_FALSE(reopened.HasKey("gone"));
     EXPECT_EQ(reopened.GetInt("after"), 1);
+}
+
+// Another process (a second copy of the game, a tool) holding the file's write lock: a child
+// process that opens the file, takes the lock, and lets go when told to or after a delay.
+class OtherProcessLock {
+public:
+    explicit OtherProcessLock(const std::string& path, int releaseAfterMs = -1) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            HoldLock(path, toChild[0], fromChild[1], releaseAfterMs);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        toChild_ = toChild[1];
+        char ready = 0;
+        held_ = read(fromChild[0], &ready, 1) == 1 && ready == 'L';
+        close(fromChild[0]);
+    }
+    ~OtherProcessLock() { Release(); }
+    OtherProcessLock(const OtherProcessLock&) = delete;
+    OtherProcessLock& operator=(const OtherProcessLock&) = delete;
+
+    bool Held() const { return held_; }
+    /// Lets go of the lock and waits for the process to end.
+    void Release() {
+        if (pid_ <= 0) return;
+        const char go = 'R';
+        (void)!write(toChild_, &go, 1);
+        close(toChild_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    [[noreturn]] static void HoldLock(const std::string& path, int commands, int replies,
+                                      int releaseAfterMs) {
+        sqlite3* db = nullptr;
+        const bool locked =
+            sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char reply = locked ? 'L' : 'F';
+        (void)!write(replies, &reply, 1);
+        if (releaseAfterMs >= 0) {
+            usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
+        } else {
+            char command = 0;
+            (void)!read(commands, &command, 1);
+        }
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    bool held_ = false;
+};
+
+TEST_F(SettingsFileTest, ALockHeldByAnotherProcessDelaysWritesToALaterFrameAndLosesNone) {
+    {
+        StoredSettings settings(path_);
+        settings.SetInt("BlueDiamonds", 7);
+        settings.SetInt("L9", 1);
+        settings.SetString("Language", "French");
+    }
+    LogCapture capture;
+    {
+        OtherProcessLock lock(path_);
+        ASSERT_TRUE(lock.Held());
+        StoredSettings settings(path_);
+        EXPECT_EQ(settings.GetInt("BlueDiamonds"), 7) << "reading is not held up by the lock";
+        // A first start's worth of writes, a drag's worth of changes of one key, a removal.
+        for (int k = 0; k < 70; ++k) settings.SetInt(fmt::format("L{}", k), k % 2);
+        for (int step = 0; step <= 40; ++step) settings.SetFloat("Vol", step / 40.0f);
+        settings.DeleteKey("Language");
+        RunFrames(settings, 2 * kRetryFrames);
+        EXPECT_TRUE(settings.HasPendingWrites());
+        ASSERT_EQ(capture.Errors().size(), 1u) << "one line while the lock is held";
+        EXPECT_THAT(capture.Errors()[0], HasSubstr(Quoted(path_)));
+        EXPECT_THAT(capture.Errors()[0], HasSubstr("tries again"));
+        EXPECT_EQ(settings.GetInt("L9"), 1);
+        EXPECT_EQ(settings.GetFloat("Vol"), 1.0f);
+
+        lock.Release();
+        RunFrames(settings, kRetryFrames);
+        EXPECT_FALSE(settings.HasPendingWrites());
+        EXPECT_EQ(capture.Errors().size(), 1u);
+        EXPECT_EQ(capture.Warnings().size(), 1u) << "a line says the changes reached the file";
+    }
+    StoredSettings reopened(path_);
+    EXPECT_EQ(reopened.GetInt("BlueDiamonds"), 7);
+    for (int k = 0; k < 70; ++k) EXPECT_EQ(reopened.GetInt(fmt::format("L{}", k), -1), k % 2) << k;
+    EXPECT_EQ(reopened.GetFloat("Vol"), 1.0f);
+    EXPECT_FALSE(reopened.HasKey("Language"));
+}
+
+TEST_F(SettingsFileTest, ClosingWaitsForALockAboutToBeReleasedAndWritesWhatWasKept) {
+    { StoredSettings(path_).SetInt("kept", 1); }
+    LogCapture capture;
+    {
+        StoredSettings settings(path_);
+        OtherProcessLock lock(path_, 300);
+        ASSERT_TRUE(lock.Held());
+        settings.DeleteAll();
+        settings.SetInt("after", 2);
+        EXPECT_TRUE(settings.HasPendingWrites());
+        // The store closes while the lock is still held; the other process lets go meanwhile.
+    }
+    EXPECT_EQ(capture.Errors().size(), 1u);
+    StoredSettings reopened(path_);
+    EXPECT_FALSE(reopened.HasKey("kept"));
+    EXPECT_EQ(reopened.GetInt("after"), 2);
 }
 
 TEST_F(SettingsFileTest, UnusablePathFallsBackToMemory) {
@@ -475,31 +612,87 @@ TEST_F(SettingsFileTest, UnusablePathFallsBackToMemory) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
-TEST_F(SettingsFileTest, UnreadableRowReadsAsAbsentWithAWarning) {
+// The rows of the file as SQLite holds them: key, type tag and the value's storage and text.
+std::vector<std::string> RawRows(const std::string& path) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw,
+                                 "SELECT key, type, typeof(value), quote(value) FROM settings "
+                                 "ORDER BY key",
+                                 -1, &rows, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> out;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < 4; ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+            row += std::string(text ? text : "") + "|";
+        }
+        out.push_back(row);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(raw);
+    return out;
+}
+
+void ExecRaw(const std::string& path, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+TEST_F(SettingsFileTest, DamagedRowsExistReadAsTheDefaultAndStayInTheFileUntilWritten) {
     {
         StoredSettings settings(path_);
         settings.SetInt("good", 1);
     }
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "INSERT INTO settings VALUES('unknown tag', 9, 1);"
-                           "INSERT INTO settings VALUES('int as text', 1, 'seven');"
-                           "INSERT INTO settings VALUES('too big', 1, 5000000000);"
-                           "INSERT INTO settings VALUES('too big float', 2, 1e300);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
-    LogCapture capture;
-    StoredSettings settings(path_);
-    EXPECT_EQ(settings.GetInt("good"), 1);
-    for (const char* key : {"unknown tag", "int as text", "too big", "too big float"}) {
-        EXPECT_FALSE(settings.HasKey(key)) << key;
+    ExecRaw(path_,
+            "INSERT INTO settings VALUES('unknown tag', 9, 1);"
+            "INSERT INTO settings VALUES('int as text', 1, 'seven');"
+            "INSERT INTO settings VALUES('int as blob', 1, x'0700');"
+            "INSERT INTO settings VALUES('too big', 1, 5000000000);"
+            "INSERT INTO settings VALUES('too big float', 2, 1e300);"
+            "INSERT INTO settings VALUES('string as real', 3, 2.5);");
+    const std::vector<const char*> damaged = {"unknown tag", "int as text",   "int as blob",
+                                              "too big",     "too big float", "string as real"};
+    const std::vector<std::string> before = RawRows(path_);
+    {
+        LogCapture capture;
+        StoredSettings settings(path_);
+        EXPECT_EQ(settings.GetInt("good"), 1);
+        for (const char* key : damaged) {
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(settings.HasKey(key));
+            EXPECT_TRUE(settings.IsDamaged(key));
+            EXPECT_EQ(settings.GetInt(key, kIntDefault), kIntDefault);
+            EXPECT_EQ(settings.GetFloat(key, kFloatDefault), kFloatDefault);
+            EXPECT_EQ(settings.GetString(key, kStringDefault), kStringDefault);
+            EXPECT_FALSE(settings.Find(key).has_value());
+        }
+        EXPECT_FALSE(settings.IsDamaged("good"));
+        ASSERT_EQ(capture.Errors().size(), damaged.size());
+        for (size_t i = 0; i < damaged.size(); ++i) {
+            EXPECT_THAT(capture.Errors()[i], HasSubstr(Quoted(path_)));
+            EXPECT_THAT(capture.Errors()[i], HasSubstr("reads as its default"));
+        }
+        EXPECT_TRUE(MovedAside().empty());
     }
-    EXPECT_EQ(capture.Warnings().size(), 4u);
-    for (const std::string& line : capture.Warnings()) EXPECT_THAT(line, HasSubstr(Quoted(path_)));
-    EXPECT_TRUE(capture.Errors().empty());
-    EXPECT_TRUE(MovedAside().empty());
+    // Reading changed nothing in the file.
+    EXPECT_EQ(RawRows(path_), before);
+    {
+        StoredSettings settings(path_);
+        settings.SetInt("int as text", 7);
+        settings.DeleteKey("int as blob");
+        EXPECT_FALSE(settings.IsDamaged("int as text"));
+        EXPECT_EQ(settings.GetInt("int as text"), 7);
+        EXPECT_FALSE(settings.HasKey("int as blob"));
+    }
+    StoredSettings reopened(path_);
+    EXPECT_EQ(reopened.GetInt("int as text", kIntDefault), 7);
+    EXPECT_FALSE(reopened.HasKey("int as blob"));
+    EXPECT_TRUE(reopened.IsDamaged("too big"));
 }
 
 // Sets or unsets environment variables and restores them when it goes.

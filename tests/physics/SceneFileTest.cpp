@@ -95,16 +95,45 @@ TEST_F(PhysicsTest, AuthoredBodyBehavesAsAuthored) {
     EXPECT_EQ(hit.collider->Object().Name(), "Base");
 }
 
-TEST_F(PhysicsTest, BadAuthoredValuesAreRefusedWithAnErrorLine) {
+TEST_F(PhysicsTest, AuthoredValuesOutOfTheirDomainFailTheLoadAndCodeGetsAnErrorLine) {
+    struct Case {
+        const char* component;
+        const char* where;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "RigidBody", "mass": -1})", "/objects/0/components/0/mass",
+         "expected a number above 0, not -1"},
+        {R"({"type": "RigidBody", "angularDrag": -2})", "/objects/0/components/0/angularDrag",
+         "expected a number of at least 0"},
+        {R"({"type": "CapsuleCollider", "direction": 5})", "/objects/0/components/0/direction",
+         "expected an integer from 0 to 2, not 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        const Json doc = {
+            {"objects", {{{"name", "Odd"}, {"components", {Json::parse(c.component)}}}}}};
+        try {
+            E().StartSceneFromJson(doc);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(c.where) + ": " + c.expected),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // Game code setting a bad value at run time is refused with an error line.
+    E().StartSceneFromJson(Json::parse(R"({"objects": [{"name": "Odd", "components": [
+        {"type": "RigidBody"}, {"type": "CapsuleCollider"}]}]})"));
+    SceneObject& odd = *E().FindObject("Odd");
     LogCapture capture;
     ErrorLog::SetEchoToStderr(false);
-    E().StartSceneFromJson(Json::parse(R"({"objects": [{"name": "Odd", "components": [
-        {"type": "RigidBody", "mass": -1}, {"type": "CapsuleCollider", "direction": 5}]}]})"));
+    odd.GetComponent<RigidBody>()->SetMass(-1);
+    odd.GetComponent<CapsuleCollider>()->SetDirection(5);
     ErrorLog::SetEchoToStderr(true);
     ASSERT_EQ(capture.Errors().size(), 2u);
     EXPECT_NE(capture.Errors()[0].find("mass"), std::string::npos);
     EXPECT_NE(capture.Errors()[1].find("direction"), std::string::npos);
-    SceneObject& odd = *E().FindObject("Odd");
     EXPECT_EQ(odd.GetComponent<RigidBody>()->Mass(), 1.0f);
     EXPECT_EQ(odd.GetComponent<CapsuleCollider>()->Direction(), 1);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/FieldCodec.h"
+
 namespace engine {
 namespace {
 
@@ -22,11 +24,13 @@ float Fraction(const Key& a, const Key& b, float time) {
 }
 
 Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& at, const char* what) {
-    if (!j.is_array() || j.size() != 3 ||
-        !std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
-        throw LoadError(file, at, fmt::format("expected {} as an array of 3 numbers", what));
+    Vec3 v;
+    if (!j.is_array() || j.size() != 3 || !JsonToFloat(j[0], v.x) || !JsonToFloat(j[1], v.y) ||
+        !JsonToFloat(j[2], v.z)) {
+        throw LoadError(file, at,
+                        fmt::format("expected {} as an array of 3 numbers within ±3.4e38", what));
     }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return v;
 }
 
 /// Reads a channel's keys: [{"time": T, "value": [x, y, z]}, ...], times ascending and >= 0.
@@ -46,10 +50,10 @@ std::vector<Key> ReadKeys(const Json& j, const std::string& file, const std::str
             if (key != "time" && key != "value")
                 throw LoadError(file, kat + "/" + key, "unknown key \"" + key + "\"");
         }
-        if (!k["time"].is_number() || k["time"].get<float>() < 0) {
-            throw LoadError(file, kat + "/time", "expected a time in seconds, 0 or more");
+        float t = 0;
+        if (!JsonToFloat(k["time"], t) || t < 0) {
+            throw LoadError(file, kat + "/time", "expected a time in seconds, 0 to 3.4e38");
         }
-        const float t = k["time"].get<float>();
         if (!keys.empty() && t <= keys.back().time) {
             throw LoadError(file, kat + "/time",
                             fmt::format("expected times in ascending order; {} follows {}", t,
@@ -126,9 +130,8 @@ AnimationClip AnimationClip::FromJson(const Json& doc, const std::string& file, 
     clip.length = lastKey;
     if (doc.contains("length")) {
         const Json& l = doc["length"];
-        if (!l.is_number() || l.get<float>() < 0)
-            throw LoadError(file, "/length", "expected a length in seconds, 0 or more");
-        clip.length = l.get<float>();
+        if (!JsonToFloat(l, clip.length) || clip.length < 0)
+            throw LoadError(file, "/length", "expected a length in seconds, 0 to 3.4e38");
     }
     return clip;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/FieldCodec.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -40,11 +41,13 @@ float OptionalNumber(const Json& j, const char* key, float fallback, const std::
                      const std::string& at, bool nonNegative) {
     const Json* v = Member(j, key);
     if (!v) return fallback;
-    if (!v->is_number() || (nonNegative && v->get<float>() < 0)) {
+    float value = 0;
+    if (!JsonToFloat(*v, value) || (nonNegative && value < 0)) {
         throw LoadError(file, at + "/" + key,
-                        nonNegative ? "expected a number, 0 or more" : "expected a number");
+                        nonNegative ? "expected a number from 0 to 3.4e38"
+                                    : "expected a number within ±3.4e38");
     }
-    return v->get<float>();
+    return value;
 }
 
 void CheckKeys(const Json& j, std::initializer_list<std::string_view> known,

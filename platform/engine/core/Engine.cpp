@@ -19,8 +19,9 @@ Engine* gCurrent = nullptr;
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assert(!gCurrent && "only one Engine may exist at a time: destroy the previous one first");
-    gCurrent = this;
+    // A project that fails to load throws before this engine counts as the running one.
     if (!options_.contentRoot.empty()) project_ = Project::Load(options_.contentRoot);
+    gCurrent = this;
     clock_ = options_.clock ? std::move(options_.clock) : std::make_unique<ManualClock>();
     time_.physicsStep = options_.contentRoot.empty() ? 0.02f : project_.PhysicsStep();
     settings_ = std::make_unique<StoredSettings>(options_.settingsPath);

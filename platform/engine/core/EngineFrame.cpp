@@ -51,6 +51,8 @@ void Engine::Frame() {
     ForEachService([](Subsystem& s) { s.OnAudio(); });
     // 10.
     EndOfFrame();
+    // Settings writes that another process's lock refused: tried again, never blocking a frame.
+    settings_->RetryPendingWrites();
 }
 
 void Engine::RunFrames(int count) {

@@ -42,7 +42,15 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
 void Engine::LoadScene(std::string_view name) {
     const int number = project_.SceneNumber(name);
     if (number < 0) {
-        ErrorLog::Write(fmt::format("LoadScene: no scene named \"{}\" in the scene list", name));
+        // The game asks for a scene the content lacks (a list without "Menu"): bad content, not a
+        // game stuck where it is.
+        const LoadError missing(
+            project_.ContentRoot() + "/project.json", "/scenes",
+            fmt::format("expected a scene named \"{}\" (LoadScene asks for it); "
+                        "the scene list has none",
+                        Excerpt(name)));
+        ErrorLog::Write(missing.what());
+        loadError_ = missing.what();
         return;
     }
     pendingScene_ = number;

@@ -52,6 +52,11 @@ const std::vector<Component*>& ComponentsOfObject(SceneObject& object);
 Json ObjectPathJson(const SceneObject* object);
 Json ComponentPathJson(const Component* component);
 
+/// A JSON number as an int: only whole numbers within int's range (1e30, 2^40 and 2.5 are none).
+bool JsonToInt(const Json& j, int& v);
+/// A JSON number as a float: only numbers a float holds (1e300 is none).
+bool JsonToFloat(const Json& j, float& v);
+
 /// A float printed in its shortest form that reads back to the same float (0.35, not
 /// 0.3499999940395355).
 Json ShortestFloat(float value);
@@ -71,25 +76,18 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int> {
-    static const char* Expected() { return "an integer"; }
+    static const char* Expected() { return "an integer from -2147483648 to 2147483647"; }
     static void Read(const Json& j, int& v, LoadContext&) {
-        if (j.is_number_integer()) {
-            v = j.get<int>();
-        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            v = static_cast<int>(j.get<double>());
-        } else {
-            throw FieldError(Expected());
-        }
+        if (!JsonToInt(j, v)) throw FieldError(Expected());
     }
     static Json Write(int v) { return v; }
 };
 
 template <>
 struct FieldCodec<float> {
-    static const char* Expected() { return "a number"; }
+    static const char* Expected() { return "a number within ±3.4e38"; }
     static void Read(const Json& j, float& v, LoadContext&) {
-        if (!j.is_number()) throw FieldError(Expected());
-        v = j.get<float>();
+        if (!JsonToFloat(j, v)) throw FieldError(Expected());
     }
     static Json Write(float v) { return ShortestFloat(v); }
 };
@@ -121,8 +119,7 @@ void ReadFloats(const Json& j, float* out, const char* expected, int minCount = 
         throw FieldError(expected);
     }
     for (int i = 0; i < static_cast<int>(j.size()); ++i) {
-        if (!j[i].is_number()) throw FieldError(expected);
-        out[i] = j[i].get<float>();
+        if (!JsonToFloat(j[i], out[i])) throw FieldError(expected);
     }
 }
 template <int N>
@@ -135,7 +132,7 @@ Json WriteFloats(const float* in) {
 
 template <>
 struct FieldCodec<Vec2> {
-    static const char* Expected() { return "an array of 2 numbers"; }
+    static const char* Expected() { return "an array of 2 numbers within ±3.4e38"; }
     static void Read(const Json& j, Vec2& v, LoadContext&) {
         detail::ReadFloats<2>(j, &v.x, Expected());
     }
@@ -144,7 +141,7 @@ struct FieldCodec<Vec2> {
 
 template <>
 struct FieldCodec<Vec3> {
-    static const char* Expected() { return "an array of 3 numbers"; }
+    static const char* Expected() { return "an array of 3 numbers within ±3.4e38"; }
     static void Read(const Json& j, Vec3& v, LoadContext&) {
         detail::ReadFloats<3>(j, &v.x, Expected());
     }
@@ -153,7 +150,7 @@ struct FieldCodec<Vec3> {
 
 template <>
 struct FieldCodec<Vec4> {
-    static const char* Expected() { return "an array of 4 numbers"; }
+    static const char* Expected() { return "an array of 4 numbers within ±3.4e38"; }
     static void Read(const Json& j, Vec4& v, LoadContext&) {
         detail::ReadFloats<4>(j, &v.x, Expected());
     }

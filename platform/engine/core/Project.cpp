@@ -3,29 +3,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <utility>
 #include <vector>
+
+#include "platform/engine/core/JsonText.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
-
-Json ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path, "", "cannot read the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        // nlohmann's message carries the line and column ("at line 3, column 7").
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw LoadError(path, "", "expected valid JSON: " + what);
-    }
-}
 
 namespace {
 
@@ -36,21 +23,38 @@ bool ValidName(std::string_view name) {
            name != "." && name != "..";
 }
 
-/// The template folders under the content root: "templates" when the project names none, else
-/// the one folder or the list of folders it names.
-std::vector<std::string> TemplateFolders(const Json& doc, const std::string& file) {
-    if (!doc.contains("templates")) return {"templates"};
-    const Json& t = doc["templates"];
-    if (t.is_string()) return {t.get<std::string>()};
-    if (!t.is_array())
-        throw LoadError(file, "/templates", "expected a folder or a list of folders");
-    std::vector<std::string> folders;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!t[i].is_string())
-            throw LoadError(file, fmt::format("/templates/{}", i), "expected a folder");
-        folders.push_back(t[i].get<std::string>());
+// Whether `path` is `root` or lies inside it, by its names: a value cannot lead out with ".."
+// or a root of its own. A link the content folder itself holds is the content's to make.
+bool Inside(const fs::path& root, const fs::path& path) {
+    const fs::path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// A path of the project file, relative to the content folder and staying inside it.
+fs::path ContentPath(const Project& p, const Json& value, const std::string& file,
+                     const std::string& at, const char* what) {
+    if (!value.is_string() || value.get_ref<const std::string&>().empty() ||
+        value.get_ref<const std::string&>().find('\0') != std::string::npos) {
+        throw LoadError(file, at,
+                        fmt::format("expected {} as a path relative to the content folder", what));
     }
-    return folders;
+    const fs::path path =
+        (fs::path(p.ContentRoot()) / value.get_ref<const std::string&>()).lexically_normal();
+    if (fs::path(value.get_ref<const std::string&>()).is_absolute() ||
+        !Inside(p.ContentRoot(), path)) {
+        throw LoadError(file, at,
+                        fmt::format("expected {} inside the content folder; {} leads out of it",
+                                    what, DescribeJson(value)));
+    }
+    return path;
+}
+
+// A layer number written as a JSON key: digits only, 0..31.
+int LayerNumber(std::string_view key) {
+    int index = -1;
+    const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+    return ec == std::errc() && end == key.data() + key.size() && index >= 0 && index <= 31 ? index
+                                                                                            : -1;
 }
 
 }  // namespace
@@ -58,6 +62,8 @@ std::vector<std::string> TemplateFolders(const Json& doc, const std::string& fil
 Project Project::Load(const std::string& contentRoot) {
     Project p;
     p.contentRoot_ = fs::absolute(contentRoot).lexically_normal().string();
+    // "content/" and "content" name the same folder.
+    while (p.contentRoot_.size() > 1 && p.contentRoot_.back() == '/') p.contentRoot_.pop_back();
     const std::string file = (fs::path(p.contentRoot_) / "project.json").string();
     const Json doc = ReadJsonFile(file);
     if (!doc.is_object()) throw LoadError(file, "", "expected an object");
@@ -69,16 +75,15 @@ Project Project::Load(const std::string& contentRoot) {
         const Json& s = scenes[i];
         const std::string at = fmt::format("/scenes/{}", i);
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
-            !s.contains("file") || !s["file"].is_string()) {
+            !s.contains("file")) {
             throw LoadError(file, at, "expected {\"name\": NAME, \"file\": FILE}");
         }
         const std::string name = s["name"].get<std::string>();
         if (p.SceneNumber(name) >= 0)
             throw LoadError(file, at + "/name",
-                            "expected a unique scene name; \"" + name + "\" repeats");
-        p.scenes_.push_back({name, (fs::path(p.contentRoot_) / s["file"].get<std::string>())
-                                       .lexically_normal()
-                                       .string()});
+                            "expected a unique scene name; " + DescribeJson(name) + " repeats");
+        p.scenes_.push_back(
+            {name, ContentPath(p, s["file"], file, at + "/file", "a scene file").string()});
     }
 
     if (doc.contains("tags")) {
@@ -97,13 +102,9 @@ Project Project::Load(const std::string& contentRoot) {
         if (!layers.is_object())
             throw LoadError(file, "/layers", "expected an object of layer number to name");
         for (auto& [key, value] : layers.items()) {
-            int index = -1;
-            try {
-                index = std::stoi(key);
-            } catch (...) {
-            }
-            if (index < 0 || index > 31 || !value.is_string()) {
-                throw LoadError(file, "/layers/" + key,
+            const int index = LayerNumber(key);
+            if (index < 0 || !value.is_string()) {
+                throw LoadError(file, "/layers/" + Excerpt(key),
                                 "expected a layer number 0..31 with a name");
             }
             p.layers_[index] = value.get<std::string>();
@@ -113,10 +114,29 @@ Project Project::Load(const std::string& contentRoot) {
     if (doc.contains("build")) {
         if (!doc["build"].is_object()) throw LoadError(file, "/build", "expected an object");
         p.build_ = doc["build"];
+        if (const auto step = p.build_.find("physicsStep"); step != p.build_.end()) {
+            if (!step->is_number() || !(step->get<double>() >= kMinPhysicsStep) ||
+                !(step->get<double>() <= kMaxPhysicsStep)) {
+                throw LoadError(file, "/build/physicsStep",
+                                fmt::format("expected a physics step from {} to {} s, not {}",
+                                            kMinPhysicsStep, kMaxPhysicsStep, DescribeJson(*step)));
+            }
+        }
     }
 
-    for (const std::string& folder : TemplateFolders(doc, file)) {
-        const fs::path tdir = fs::path(p.contentRoot_) / folder;
+    // "templates" when the project names none, else the one folder or the list it names; each
+    // inside the content folder.
+    std::vector<std::pair<Json, std::string>> folders;
+    if (!doc.contains("templates")) {
+        folders.push_back({Json("templates"), "/templates"});
+    } else if (const Json& t = doc["templates"]; t.is_array()) {
+        for (size_t i = 0; i < t.size(); ++i)
+            folders.push_back({t[i], fmt::format("/templates/{}", i)});
+    } else {
+        folders.push_back({t, "/templates"});
+    }
+    for (const auto& [folder, at] : folders) {
+        const fs::path tdir = ContentPath(p, folder, file, at, "a templates folder");
         std::error_code ec;
         if (!fs::is_directory(tdir, ec)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(tdir, ec)) {
@@ -164,8 +184,9 @@ std::string Project::TemplateFile(std::string_view name) const {
 }
 
 float Project::PhysicsStep() const {
-    const Json& v = build_.value("physicsStep", Json(0.02));
-    return v.is_number() && v.get<float>() > 0 ? v.get<float>() : 0.02f;
+    const auto step = build_.find("physicsStep");
+    // Load checked the value's range.
+    return step != build_.end() ? step->get<float>() : kDefaultPhysicsStep;
 }
 
 }  // namespace engine

@@ -13,15 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/JsonText.h"
+
 namespace engine {
 
 using Json = nlohmann::json;
 
-/// Bad content: names the file, the JSON path and what was expected.
+/// Bad content: names the file, the JSON path and what was expected. However long the path (keys
+/// of any length) or the text, the message stays a readable line.
 class LoadError : public std::runtime_error {
 public:
     LoadError(const std::string& file, const std::string& jsonPath, const std::string& what)
-        : std::runtime_error(file + ": at " + (jsonPath.empty() ? "/" : jsonPath) + ": " + what),
+        : std::runtime_error(file + ": at " + (jsonPath.empty() ? "/" : Excerpt(jsonPath, 240)) +
+                             ": " + Excerpt(what, 1000)),
           file_(file) {}
     const std::string& File() const { return file_; }
 
@@ -36,7 +40,13 @@ struct SceneEntry {
 
 class Project {
 public:
-    /// Reads `<contentRoot>/project.json`; throws LoadError.
+    /// The physics step length the build settings may give ("physicsStep"), s.
+    static constexpr double kMinPhysicsStep = 0.001;
+    static constexpr double kMaxPhysicsStep = 0.1;
+    static constexpr float kDefaultPhysicsStep = 0.02f;
+
+    /// Reads `<contentRoot>/project.json`; throws LoadError. Scene files and the templates
+    /// folder must lie inside the content folder.
     static Project Load(const std::string& contentRoot);
 
     const std::string& ContentRoot() const { return contentRoot_; }
@@ -52,7 +62,7 @@ public:
     const Json& Build() const { return build_; }
     /// The file of a template by name, or empty when there is none.
     std::string TemplateFile(std::string_view name) const;
-    /// Default physics step length from the build settings (0.02 s when absent).
+    /// Default physics step length from the build settings (0.02 s when absent), s.
     float PhysicsStep() const;
 
 private:
@@ -64,7 +74,20 @@ private:
     std::map<std::string, std::string, std::less<>> templates_;
 };
 
-/// Reads and parses a JSON file; throws LoadError naming the file and position.
+/// The largest content file the loader reads, bytes.
+inline constexpr size_t kMaxContentFileBytes = size_t{16} << 20;
+/// The deepest nesting of arrays and objects a content file may have (the game's own files need
+/// about 20).
+inline constexpr size_t kMaxJsonDepth = 128;
+
+/// The bytes of a content file; throws LoadError when it is not a regular file or holds more than
+/// kMaxContentFileBytes.
+std::string ReadContentFile(const std::string& path);
+/// Reads and parses a JSON content file; throws LoadError naming the file and what is wrong: not
+/// a regular file, over kMaxContentFileBytes, nested deeper than kMaxJsonDepth, a number no
+/// double holds, or a syntax error (with the line and column).
 Json ReadJsonFile(const std::string& path);
+/// Parses content JSON from memory, with the same limits and errors; `file` names it in them.
+Json ParseContentJson(std::string_view text, const std::string& file);
 
 }  // namespace engine

@@ -2,13 +2,21 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/TypeInfo.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// The most objects one scene file or template instance may build: far above any real scene,
+// low enough that a template fanning out into copies of copies is refused before it is built.
+constexpr int64_t kMaxObjects = 200000;
 
 const Json* Member(const Json& j, const char* key) {
     auto it = j.find(key);
@@ -16,7 +24,7 @@ const Json* Member(const Json& j, const char* key) {
 }
 
 std::string Quote(std::string_view s) {
-    return fmt::format("\"{}\"", s);
+    return fmt::format("\"{}\"", Excerpt(s));
 }
 
 }  // namespace
@@ -36,7 +44,15 @@ SceneBuilder::SceneBuilder(Engine& engine, std::string file, Json doc, std::stri
     const Json* objects = Member(doc_, "objects");
     if (!objects || !objects->is_array())
         throw LoadError(file, "/objects", "expected an array of objects");
-    total_ = CountObjects(*objects, 0) + 1;
+    std::vector<std::string> chain;
+    const int64_t objectCount = CountObjects(*objects, file, "/objects", chain);
+    if (objectCount > kMaxObjects) {
+        throw LoadError(file, "/objects",
+                        fmt::format("expected at most {} objects in all; the templates instanced "
+                                    "here build more",
+                                    kMaxObjects));
+    }
+    total_ = static_cast<int>(objectCount) + 1;
     PushChildren(*objects, file, "/objects", nullptr, 0, 0);
 }
 
@@ -55,20 +71,53 @@ bool SceneBuilder::TemplateExists(const std::string& name) const {
     return !engine_.GetProject().TemplateFile(name).empty();
 }
 
-int SceneBuilder::CountObjects(const Json& j, int depth) {
-    if (depth > kMaxTemplateDepth || !j.is_array()) return 0;
-    int n = 0;
-    for (const Json& o : j) {
+int64_t SceneBuilder::CountObjects(const Json& list, const std::string& file,
+                                   const std::string& path, std::vector<std::string>& chain) {
+    // Malformed entries count nothing here; building them reports them with their paths.
+    if (!list.is_array()) return 0;
+    int64_t n = 0;
+    for (size_t i = 0; i < list.size() && n <= kMaxObjects; ++i) {
+        const Json& o = list[i];
         if (!o.is_object()) continue;
-        ++n;
-        if (const Json* c = Member(o, "children")) n += CountObjects(*c, depth);
+        const std::string at = fmt::format("{}/{}", path, i);
         const Json* t = Member(o, "template");
         if (t && t->is_string() && TemplateExists(t->get<std::string>())) {
-            std::string file;
-            const Json& doc = engine_.TemplateDocument(t->get<std::string>(), file);
-            if (const Json* c = Member(doc, "children")) n += CountObjects(*c, depth + 1);
+            n += TemplateObjects(t->get<std::string>(), file, at + "/template", chain);
+        } else {
+            ++n;
         }
+        if (const Json* c = Member(o, "children"))
+            n += CountObjects(*c, file, at + "/children", chain);
     }
+    return std::min(n, kMaxObjects + 1);
+}
+
+int64_t SceneBuilder::TemplateObjects(const std::string& name, const std::string& file,
+                                      const std::string& path, std::vector<std::string>& chain) {
+    if (const auto known = templateObjects_.find(name); known != templateObjects_.end())
+        return known->second;
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+        std::string loop;
+        for (auto at = std::find(chain.begin(), chain.end(), name); at != chain.end(); ++at)
+            loop += Quote(*at) + " > ";
+        throw LoadError(file, path,
+                        fmt::format("expected a template that does not contain itself; {}{} "
+                                    "loops",
+                                    loop, Quote(name)));
+    }
+    if (static_cast<int>(chain.size()) >= kMaxTemplateDepth) {
+        throw LoadError(
+            file, path,
+            fmt::format("expected templates nested at most {} deep", kMaxTemplateDepth));
+    }
+    std::string tfile;
+    const Json& doc = engine_.TemplateDocument(name, tfile);
+    chain.push_back(name);
+    int64_t n = 1;
+    if (const Json* c = Member(doc, "children")) n += CountObjects(*c, tfile, "/children", chain);
+    chain.pop_back();
+    n = std::min(n, kMaxObjects + 1);
+    templateObjects_.emplace(name, n);
     return n;
 }
 
@@ -131,11 +180,7 @@ void SceneBuilder::BuildObject(const Node& node) {
     }
     if (!tmpl->is_string() || !TemplateExists(tmpl->get<std::string>())) {
         throw LoadError(node.file, node.path + "/template",
-                        "expected the name of a template; " + tmpl->dump() + " names none");
-    }
-    if (node.templateDepth >= kMaxTemplateDepth) {
-        throw LoadError(node.file, node.path,
-                        "templates nest too deeply (a template that contains itself?)");
+                        "expected the name of a template; " + DescribeJson(*tmpl) + " names none");
     }
     std::string tfile;
     const Json& doc = engine_.TemplateDocument(tmpl->get<std::string>(), tfile);
@@ -215,17 +260,18 @@ void SceneBuilder::ApplyObjectProperties(SceneObject& o, const Json& j, const st
             o.SetName(v.get<std::string>());
         } else if (key == "tag") {
             if (!v.is_string() || !project.HasTag(v.get<std::string>())) {
-                throw LoadError(file, at,
-                                "expected a tag of the project; " + v.dump() + " is not one");
+                throw LoadError(
+                    file, at, "expected a tag of the project; " + DescribeJson(v) + " is not one");
             }
             o.SetTag(v.get<std::string>());
         } else if (key == "layer") {
-            int layer = -1;
-            if (v.is_number_integer()) layer = v.get<int>();
+            int64_t layer = -1;
+            if (v.is_number_integer()) layer = v.get<int64_t>();
             if (v.is_string()) layer = project.LayerIndex(v.get<std::string>());
+            // A huge unsigned number reads as a negative int64_t, refused as well.
             if (layer < 0 || layer > 31)
                 throw LoadError(file, at, "expected a layer 0..31 or a layer name");
-            o.SetLayer(layer);
+            o.SetLayer(static_cast<int>(layer));
         } else if (key == "active") {
             if (!v.is_boolean()) throw LoadError(file, at, "expected true or false");
             o.activeSelf_ = v.get<bool>();
@@ -261,10 +307,11 @@ void SceneBuilder::AddComponents(SceneObject& o, const Json& list, const std::st
         if (!type || !type->is_string())
             throw LoadError(file, at + "/type", "expected a component type name");
         const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
-        if (!info) throw LoadError(file, at + "/type", "unknown component type " + type->dump());
+        if (!info)
+            throw LoadError(file, at + "/type", "unknown component type " + DescribeJson(*type));
         if (!info->factory)
             throw LoadError(file, at + "/type",
-                            "component type " + type->dump() + " cannot be created");
+                            "component type " + DescribeJson(*type) + " cannot be created");
         Component& c = o.AddComponent(info->factory());
         SetFields(c, cj, file, at, context, true);
     }
@@ -328,7 +375,15 @@ void SceneBuilder::ApplyOverrides(const Node& node) {
         std::string typeName = key.substr(colon + 1);
         int index = 0;
         if (const auto hash = typeName.find('#'); hash != std::string::npos) {
-            index = std::atoi(typeName.c_str() + hash + 1);
+            const char* first = typeName.c_str() + hash + 1;
+            const char* last = typeName.c_str() + typeName.size();
+            const auto [end, ec] = std::from_chars(first, last, index);
+            if (ec != std::errc() || end != last || first == last || index < 0) {
+                throw LoadError(node.file, at,
+                                "expected OBJECT:Type or OBJECT:Type#N with N a component index "
+                                "0.." +
+                                    std::to_string(INT_MAX));
+            }
             typeName.resize(hash);
         }
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);

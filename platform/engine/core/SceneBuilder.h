@@ -4,6 +4,8 @@
 // file, the JSON path and what was expected; a failed build leaves nothing behind. It can work
 // in slices (Step) so a load can spread over frames or run on a worker thread.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +72,14 @@ private:
                       SceneObject* parent, int context, int templateDepth);
     void ResolveReferences();
     SceneObject* ResolvePath(const std::string& path, int context) const;
-    int CountObjects(const Json& j, int depth);
+    /// Objects the list at `path` of `file` builds, templates expanded, at most kMaxObjects + 1;
+    /// throws LoadError on a template that contains itself (`chain`: the templates being
+    /// expanded) or templates nested too deeply, before anything is built.
+    int64_t CountObjects(const Json& list, const std::string& file, const std::string& path,
+                         std::vector<std::string>& chain);
+    /// Objects one instance of the template builds (memoised per builder).
+    int64_t TemplateObjects(const std::string& name, const std::string& file,
+                            const std::string& path, std::vector<std::string>& chain);
 
     Engine& engine_;
     Json doc_;
@@ -81,6 +90,7 @@ private:
     SceneObject* templateRoot_ = nullptr;
     bool templateMode_ = false;
     bool done_ = false;
+    std::map<std::string, int64_t, std::less<>> templateObjects_;
     int built_ = 0;
     int total_ = 1;
     // Where field values being read come from (for deferred references).

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/Log.h"
 
 namespace engine {
@@ -28,8 +29,18 @@ constexpr int kSchemaVersion = 1;
 constexpr int kTagInt = 1;
 constexpr int kTagFloat = 2;
 constexpr int kTagString = 3;
-// How long a write waits for another process holding the file (a second game running), ms.
-constexpr int kBusyTimeoutMs = 250;
+// How long opening the file waits for another process holding it (a second game running), ms:
+// once, at start-up, where a wait costs no frame.
+constexpr int kOpenBusyTimeoutMs = 1000;
+// How long a write during play waits for that lock, ms: a small part of a frame. A write the
+// lock refuses is kept and tried again on later frames.
+constexpr int kWriteBusyTimeoutMs = 2;
+// The last attempt when the store closes (the game quitting) may wait this long, ms.
+constexpr int kCloseBusyTimeoutMs = 2000;
+// Frames between two attempts while the file stays locked: doubling from 1 up to this.
+constexpr int kMaxRetryInterval = 32;
+// Keys a "could not write" line names before it says how many more there are.
+constexpr size_t kKeysNamed = 4;
 
 constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
@@ -140,7 +151,7 @@ int CheckIntegrity(sqlite3* db, std::string& reason) {
 }
 
 int ConfigureFile(sqlite3* db, const std::string& path, std::string& reason) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     std::string mode;
     int code = QueryText(db, "PRAGMA journal_mode=WAL", mode, reason);
     if (code != SQLITE_OK) return code;
@@ -159,15 +170,19 @@ int ConfigureFile(sqlite3* db, const std::string& path, std::string& reason) {
     return Exec(db, setVersion.c_str(), reason);
 }
 
-// The value of one row, or nothing when the row does not hold what its type tag says.
-std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row) {
+// The value of one row, or nothing when the row does not hold what its type tag says; `why`
+// then says what it holds instead.
+std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row, std::string& why) {
     using Kind = StoredSettings::Kind;
     const int tag = sqlite3_column_int(row, 1);
     const int storage = sqlite3_column_type(row, 2);
     StoredSettings::Entry entry;
     if (tag == kTagInt && storage == SQLITE_INTEGER) {
         const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-        if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+        if (value < INT_MIN || value > INT_MAX) {
+            why = fmt::format("an int tag with {}, outside {}..{}", value, INT_MIN, INT_MAX);
+            return std::nullopt;
+        }
         entry.kind = Kind::Int;
         entry.i = static_cast<int>(value);
         return entry;
@@ -176,6 +191,7 @@ std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row) {
         const double value = sqlite3_column_double(row, 2);
         // Only another program could have written a finite value no float holds.
         if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+            why = fmt::format("a float tag with {}, beyond the float range", value);
             return std::nullopt;
         }
         entry.kind = Kind::Float;
@@ -192,6 +208,23 @@ std::optional<StoredSettings::Entry> DecodeValue(sqlite3_stmt* row) {
         entry.kind = Kind::String;
         entry.s = ColumnText(row, 2);
         return entry;
+    }
+    static constexpr const char* kStorageNames[] = {"?",    "an integer", "a real",
+                                                    "text", "a blob",     "null"};
+    const char* held = storage >= 1 && storage <= 5 ? kStorageNames[storage] : "?";
+    switch (tag) {
+        case kTagInt:
+            why = fmt::format("an int tag with {}", held);
+            break;
+        case kTagFloat:
+            why = fmt::format("a float tag with {}", held);
+            break;
+        case kTagString:
+            why = fmt::format("a string tag with {}", held);
+            break;
+        default:
+            why = fmt::format("the unknown type tag {} with {}", tag, held);
+            break;
     }
     return std::nullopt;
 }
@@ -276,6 +309,18 @@ StoredSettings::StoredSettings(const std::string& path) {
 }
 
 StoredSettings::~StoredSettings() {
+    if (HasPendingWrites() && db_) {
+        // Quitting may wait a little for another process to let go of the file.
+        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
+        blocked_ = false;
+        WritePending();
+        if (HasPendingWrites()) {
+            ErrorLog::Write(
+                fmt::format("settings: {} could not be written to '{}' before quitting; "
+                            "the file keeps its older values",
+                            DescribePending(), path_));
+        }
+    }
     Close();
 }
 
@@ -288,6 +333,7 @@ int StoredSettings::Open(const std::string& path, std::string& reason) {
     if (code == SQLITE_OK) code = PrepareStatements(reason);
     if (code == SQLITE_OK) code = LoadCache(path, reason);
     if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kWriteBusyTimeoutMs);
         path_ = path;
         return code;
     }
@@ -312,22 +358,28 @@ int StoredSettings::LoadCache(const std::string& path, std::string& reason) {
     int code = sqlite3_prepare_v2(db_, kLoadSql, -1, &load, nullptr);
     if (code != SQLITE_OK) return Fail(db_, code, reason);
     std::map<std::string, Entry, std::less<>> loaded;
+    std::map<std::string, std::string, std::less<>> damaged;
     while ((code = sqlite3_step(load)) == SQLITE_ROW) {
         std::string key = ColumnText(load, 0);
-        if (std::optional<Entry> entry = DecodeValue(load)) {
+        std::string why;
+        if (std::optional<Entry> entry = DecodeValue(load, why)) {
             loaded.emplace(std::move(key), std::move(*entry));
             continue;
         }
-        ErrorLog::Warn(
-            fmt::format("settings: '{}' holds an unreadable value under {:?} (type tag "
-                        "{}); the key reads as absent",
-                        path, key, sqlite3_column_int(load, 1)));
+        ErrorLog::Write(
+            fmt::format("settings: '{}' holds an unreadable value under {:?} ({}); it reads as "
+                        "its default, and the file keeps it until the game writes that key",
+                        path, Excerpt(key), why));
+        damaged.emplace(std::move(key), std::move(why));
     }
     if (code != SQLITE_DONE) Fail(db_, code, reason);
     sqlite3_finalize(load);
     if (code != SQLITE_DONE) return code;
     // When a broken file is replaced while the game runs, the values in memory win.
     cache_.merge(loaded);
+    for (auto& [key, why] : damaged) {
+        if (!cache_.count(key)) damaged_.insert_or_assign(key, std::move(why));
+    }
     return SQLITE_OK;
 }
 
@@ -355,6 +407,8 @@ void StoredSettings::StartFresh(const std::string& path, const std::string& reas
     ErrorLog::Write(fmt::format(
         "settings: '{}' was unusable ({}); moved it to '{}' and started with fresh settings", path,
         reason, aside));
+    // The damaged values went aside with the file: the fresh one does not hold them.
+    damaged_.clear();
     std::string freshError;
     if (Open(path, freshError) != SQLITE_OK) {
         FallBackToMemory(
@@ -376,24 +430,10 @@ void StoredSettings::FallBackToMemory(const std::string& errorLine) {
 }
 
 void StoredSettings::WriteWholeCache() {
-    if (!upsert_ || cache_.empty()) return;
-    std::string reason;
-    int code = Exec(db_, "BEGIN", reason);
-    for (auto at = cache_.begin(); code == SQLITE_OK && at != cache_.end(); ++at) {
-        BindEntry(at->first, at->second);
-        code = sqlite3_step(upsert_);
-        code = code == SQLITE_DONE ? SQLITE_OK : Fail(db_, code, reason);
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-    }
-    if (code == SQLITE_OK) code = Exec(db_, "COMMIT", reason);
-    if (code == SQLITE_OK) return;
-    Exec(db_, "ROLLBACK", reason);
-    // No second recovery from here: a fresh file that fails at once would only fail again.
-    ErrorLog::Write(
-        fmt::format("settings: could not write the settings to '{}' ({}); they hold "
-                    "until the game quits",
-                    path_, reason));
+    for (const auto& [key, entry] : cache_) pending_.insert(key);
+    blocked_ = false;
+    retryInterval_ = 0;
+    WritePending();
 }
 
 void StoredSettings::BindEntry(std::string_view key, const Entry& entry) {
@@ -415,23 +455,94 @@ void StoredSettings::BindEntry(std::string_view key, const Entry& entry) {
     }
 }
 
-void StoredSettings::RunWrite(sqlite3_stmt* statement, std::optional<std::string_view> key) {
-    const int code = sqlite3_step(statement);
-    std::string reason;
-    if (code != SQLITE_DONE) Fail(db_, code, reason);
+bool StoredSettings::HasPendingWrites() const {
+    return !pending_.empty() || pendingDeleteAll_;
+}
+
+std::string StoredSettings::DescribePending() const {
+    std::string keys;
+    size_t named = 0;
+    for (const std::string& key : pending_) {
+        if (named == kKeysNamed) break;
+        keys += fmt::format("{}{:?}", named++ ? ", " : "", Excerpt(key));
+    }
+    if (pending_.size() > named) keys += fmt::format(" and {} more", pending_.size() - named);
+    std::string text = pendingDeleteAll_ ? "the removal of all keys" : "";
+    if (!pending_.empty()) {
+        text += fmt::format("{}the {} of {}", text.empty() ? "" : ", then ",
+                            pending_.size() > 1 ? "changes" : "change", keys);
+    }
+    return text;
+}
+
+void StoredSettings::Changed(std::string_view key) {
+    if (!upsert_) return;
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+    // While the file is locked, changes wait for the next retry instead of each waiting on the
+    // lock in turn.
+    if (!blocked_) WritePending();
+}
+
+int StoredSettings::StepWrite(sqlite3_stmt* statement, std::string& reason) {
+    int code = sqlite3_step(statement);
+    code = code == SQLITE_DONE ? SQLITE_OK : Fail(db_, code, reason);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (code == SQLITE_DONE) return;
-    if (IsCorruption(code) && path_ != kMemory) {
+    return code;
+}
+
+void StoredSettings::WritePending() {
+    std::string reason;
+    // IMMEDIATE takes the write lock first, so a locked file fails here and not halfway through.
+    int code = Exec(db_, "BEGIN IMMEDIATE", reason);
+    if (code == SQLITE_OK && pendingDeleteAll_) code = StepWrite(eraseAll_, reason);
+    for (auto at = pending_.begin(); code == SQLITE_OK && at != pending_.end(); ++at) {
+        if (const auto found = cache_.find(*at); found != cache_.end()) {
+            BindEntry(*at, found->second);
+            code = StepWrite(upsert_, reason);
+        } else {
+            BindText(erase_, 1, *at);
+            code = StepWrite(erase_, reason);
+        }
+    }
+    if (code == SQLITE_OK) code = Exec(db_, "COMMIT", reason);
+    if (code == SQLITE_OK) {
+        if (retryInterval_ > 0) {
+            ErrorLog::Warn(
+                fmt::format("settings: {} reached '{}' at last", DescribePending(), path_));
+        }
+        pending_.clear();
+        pendingDeleteAll_ = false;
+        blocked_ = false;
+        retryInterval_ = 0;
+        framesUntilRetry_ = 0;
+        return;
+    }
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK", reason);
+    if (IsCorruption(code) && path_ != kMemory && !recovered_) {
+        // Once only: a fresh file that is corrupt at once would only be moved aside again.
+        recovered_ = true;
+        pending_.clear();
+        pendingDeleteAll_ = false;
         // Copy: StartFresh reopens the store, which rewrites path_.
         StartFresh(std::string(path_), reason);
         return;
     }
-    const std::string what = key ? fmt::format("{:?}", *key) : "the removal of all keys";
-    ErrorLog::Write(
-        fmt::format("settings: could not write {} to '{}' ({}); the game keeps the "
-                    "change until it quits",
-                    what, path_, reason));
+    if (retryInterval_ == 0) {
+        ErrorLog::Write(
+            fmt::format("settings: could not write {} to '{}' ({}); the game keeps "
+                        "the changes and tries again on later frames",
+                        DescribePending(), path_, reason));
+    }
+    blocked_ = true;
+    retryInterval_ = std::min(std::max(1, retryInterval_ * 2), kMaxRetryInterval);
+    framesUntilRetry_ = retryInterval_;
+}
+
+void StoredSettings::RetryPendingWrites() {
+    if (!blocked_ || !db_) return;
+    if (--framesUntilRetry_ > 0) return;
+    WritePending();
 }
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
@@ -466,28 +577,34 @@ void StoredSettings::SetString(std::string_view key, std::string_view value) {
 }
 
 void StoredSettings::Store(std::string_view key, Entry entry) {
+    if (const auto damaged = damaged_.find(key); damaged != damaged_.end()) damaged_.erase(damaged);
     auto found = cache_.find(key);
     if (found == cache_.end()) found = cache_.emplace(std::string(key), Entry{}).first;
     found->second = std::move(entry);
-    if (!upsert_) return;
-    BindEntry(key, found->second);
-    RunWrite(upsert_, key);
+    Changed(key);
 }
 
 bool StoredSettings::HasKey(std::string_view key) const {
-    return cache_.find(key) != cache_.end();
+    return cache_.find(key) != cache_.end() || damaged_.find(key) != damaged_.end();
+}
+
+bool StoredSettings::IsDamaged(std::string_view key) const {
+    return damaged_.find(key) != damaged_.end();
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
     if (const auto found = cache_.find(key); found != cache_.end()) cache_.erase(found);
-    if (!erase_) return;
-    BindText(erase_, 1, key);
-    RunWrite(erase_, key);
+    if (const auto found = damaged_.find(key); found != damaged_.end()) damaged_.erase(found);
+    Changed(key);
 }
 
 void StoredSettings::DeleteAll() {
     cache_.clear();
-    if (eraseAll_) RunWrite(eraseAll_, std::nullopt);
+    damaged_.clear();
+    if (!eraseAll_) return;
+    pending_.clear();
+    pendingDeleteAll_ = true;
+    if (!blocked_) WritePending();
 }
 
 std::optional<StoredSettings::Entry> StoredSettings::Find(std::string_view key) const {

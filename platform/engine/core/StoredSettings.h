@@ -2,15 +2,25 @@
 // The game's stored settings: int, float and string values by key, kept in an SQLite file.
 //
 // The in-memory map is what the game reads; every Set or Delete is written through to the file
-// at once, each in its own transaction. A broken file never stops the game: it is moved aside
+// at once, each in its own transaction. Writing never holds up a frame for long: when another
+// process holds the file's write lock, a write waits at most a couple of milliseconds, then the
+// change is kept and written on a later frame (RetryPendingWrites, called once a frame by the
+// engine, no threads involved) together with every change made meanwhile; closing the store
+// makes a last, longer attempt. A broken file never stops the game: it is moved aside
 // and a fresh store takes its place, and when no file can be used at all the values live in
 // memory until the game quits. Every such event is one line in the error log.
+//
+// A value the file holds but that cannot be read (its type tag and its stored value disagree, an
+// int out of range, an unknown tag) is damaged: the key still exists (HasKey is true, so nothing
+// takes it for a first start), it reads as the caller's default, and the file keeps the value
+// untouched until the game writes or deletes that key.
 //
 // One store belongs to one thread (the main thread); it is not safe to share.
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,12 +39,14 @@ public:
     /// `path`. If even that fails (unwritable folder), the store falls back to ":memory:" with an
     /// error line: the game never crashes for its settings. The folder of `path` must exist.
     explicit StoredSettings(const std::string& path = ":memory:");
-    /// Closes the file; everything was already written by the Set and Delete calls.
+    /// Writes the changes still waiting for the file's lock (waiting up to 2 s for it; an error
+    /// line names what could not be written), then closes the file.
     ~StoredSettings();
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
-    /// The int stored under `key`; `defaultValue` when the key is absent or holds another type.
+    /// The int stored under `key`; `defaultValue` when the key is absent, damaged or holds
+    /// another type.
     /// Reads come from memory and never touch the file.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     /// The float stored under `key`; `defaultValue` when the key is absent or holds another type
@@ -46,7 +58,9 @@ public:
 
     /// Stores `value` under `key` (any bytes, the empty key too), replacing whatever the key held,
     /// of any type, and writes it to the file before returning (tens of µs on a desktop disk; do
-    /// not call it every frame). A failed write is logged and the value still holds in memory.
+    /// not call it every frame). A write that fails (the file locked by another process, a full
+    /// disk) is logged once, the value holds in memory, and the change is written by a later
+    /// RetryPendingWrites.
     void SetInt(std::string_view key, int value);
     /// As SetInt. Every float, NaN and the infinities included, reads back bit for bit after a
     /// restart, except that a NaN's payload is not kept.
@@ -54,12 +68,23 @@ public:
     /// As SetInt; `value` may hold any bytes.
     void SetString(std::string_view key, std::string_view value);
 
-    /// Whether `key` holds a value of any type.
+    /// Whether `key` holds a value of any type, a damaged one included: only a key that the
+    /// file does not hold at all is absent.
     bool HasKey(std::string_view key) const;
+    /// Whether `key` holds a value the file has but that cannot be read (see the top of this
+    /// file); it reads as the default until it is written.
+    bool IsDamaged(std::string_view key) const;
     /// Removes `key` from memory and the file; an absent key is not an error.
     void DeleteKey(std::string_view key);
     /// Removes every key from memory and the file.
     void DeleteAll();
+
+    /// Once a frame (end of the frame): when earlier writes failed, tries them again, at most
+    /// every 1, 2, 4... up to 32 calls while they keep failing; each try waits at most 2 ms for
+    /// the lock. Does nothing when every change is written.
+    void RetryPendingWrites();
+    /// Whether changes are waiting to be written to the file.
+    bool HasPendingWrites() const;
 
     /// The type and value of one key, for tools and the headless watch "settings.KEY".
     enum class Kind { Int, Float, String };
@@ -70,7 +95,7 @@ public:
         float f = 0;
         std::string s;
     };
-    /// The entry under `key`, or nothing when the key is absent.
+    /// The entry under `key`, or nothing when the key is absent or damaged.
     std::optional<Entry> Find(std::string_view key) const;
 
     /// The store in use: the path given, or ":memory:" after a fall-back.
@@ -96,9 +121,15 @@ private:
     /// Writes every cached value in one transaction (a fresh file after a recovery).
     void WriteWholeCache();
     void BindEntry(std::string_view key, const Entry& entry);
-    /// Steps a bound write and resets it; a failure is logged, corruption recovered from.
-    /// `key` names the change in the log (none: DeleteAll).
-    void RunWrite(sqlite3_stmt* statement, std::optional<std::string_view> key);
+    /// Steps a bound write and resets it.
+    int StepWrite(sqlite3_stmt* statement, std::string& reason);
+    /// `key` changed in memory: write it now, or after the pending ones while the file is locked.
+    void Changed(std::string_view key);
+    /// Writes every pending change in one transaction; on failure keeps them for a retry (the
+    /// first failure of a run of them logged), corruption recovered from once.
+    void WritePending();
+    /// The pending changes as a log line names them.
+    std::string DescribePending() const;
     void Store(std::string_view key, Entry entry);
 
     std::string path_;
@@ -108,6 +139,19 @@ private:
     sqlite3_stmt* eraseAll_ = nullptr;
     /// The values the game sees; the file mirrors it.
     std::map<std::string, Entry, std::less<>> cache_;
+    /// Keys whose value in the file cannot be read, with what the file holds instead.
+    std::map<std::string, std::string, std::less<>> damaged_;
+    /// Keys changed in memory and not yet in the file (written from the cache, or deleted when
+    /// the cache no longer holds them), after removing every key when `pendingDeleteAll_`.
+    std::set<std::string, std::less<>> pending_;
+    bool pendingDeleteAll_ = false;
+    /// The last write failed: changes wait for RetryPendingWrites.
+    bool blocked_ = false;
+    /// Calls of RetryPendingWrites between attempts (0: no failure yet), and left until the next.
+    int retryInterval_ = 0;
+    int framesUntilRetry_ = 0;
+    /// A corrupt file found by a write was moved aside once already.
+    bool recovered_ = false;
 };
 
 }  // namespace engine

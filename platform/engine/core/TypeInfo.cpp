@@ -1,10 +1,37 @@
 #include "platform/engine/core/TypeInfo.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <stdexcept>
 
+#include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/SceneObject.h"
 
 namespace engine {
+
+void LimitField(FieldInfo& field, const FieldRange& range) {
+    std::string text;
+    if (std::isinf(range.high)) {
+        text = fmt::format("{} {}", range.lowOpen ? "above" : "of at least", range.low);
+    } else {
+        text = fmt::format("from {} to {}", range.low, range.high);
+    }
+    // The range says all a number's own bounds would: "an integer from 0 to 999".
+    const bool integer = field.expected.rfind("an integer", 0) == 0;
+    field.expected = (integer ? "an integer " : "a number ") + text;
+    field.set = [inner = std::move(field.set), range, expected = field.expected](
+                    Component& c, const Json& j, LoadContext& ctx) {
+        if (j.is_number()) {
+            const double v = j.get<double>();
+            const bool aboveLow = range.lowOpen ? v > range.low : v >= range.low;
+            if (!aboveLow || !(v <= range.high)) {
+                throw FieldError(fmt::format("{}, not {}", expected, DumpJson(j)));
+            }
+        }
+        inner(c, j, ctx);
+    };
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const TypeInfo* t = this; t; t = t->base) {

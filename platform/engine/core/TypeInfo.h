@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,17 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
+/// The numbers a field accepts from a scene file: low..high, `low` itself excluded when
+/// `lowOpen`.
+struct FieldRange {
+    double low;
+    double high;
+    bool lowOpen = false;
+};
+/// Wraps a field's setter so that a number outside `range` fails with FieldError naming the
+/// range; extends `expected` with it ("a number above 0").
+void LimitField(FieldInfo& field, const FieldRange& range);
+
 template <typename T>
 class TypeBuilder {
 public:
@@ -117,6 +129,22 @@ public:
             (static_cast<T&>(c).*setter)(v);
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Limits the field (or property) added last to numbers from `low` to `high`.
+    TypeBuilder& Range(double low, double high) {
+        LimitField(info_.fields.back(), {low, high, false});
+        return *this;
+    }
+    /// Limits the field added last to numbers above `low` (finite ones, as every float is).
+    TypeBuilder& Above(double low) {
+        LimitField(info_.fields.back(), {low, std::numeric_limits<double>::infinity(), true});
+        return *this;
+    }
+    /// Limits the field added last to numbers of at least `low`.
+    TypeBuilder& AtLeast(double low) {
+        LimitField(info_.fields.back(), {low, std::numeric_limits<double>::infinity(), false});
         return *this;
     }
 

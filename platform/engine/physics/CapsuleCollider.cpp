@@ -13,7 +13,8 @@ namespace engine {
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     t.Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
         .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
-        .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
+        .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection)
+        .Range(0, 2);
 }
 
 void CapsuleCollider::SetRadius(float radius) {

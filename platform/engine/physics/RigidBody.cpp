@@ -11,9 +11,13 @@ namespace engine {
 
 void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
     t.Property("mass", &RigidBody::Mass, &RigidBody::SetMass)
+        .Above(0)
         .Field("drag", &RigidBody::drag)
+        .AtLeast(0)
         .Field("angularDrag", &RigidBody::angularDrag)
+        .AtLeast(0)
         .Field("maxAngularVelocity", &RigidBody::maxAngularVelocity)
+        .AtLeast(0)
         .Property("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity)
         .Property("isKinematic", &RigidBody::IsKinematic, &RigidBody::SetKinematic)
         .Property("continuousCollision", &RigidBody::ContinuousCollision,

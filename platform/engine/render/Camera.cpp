@@ -10,8 +10,11 @@ namespace engine {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
+        .Range(1, 179)
         .Field("nearClip", &Camera::nearClip)
+        .Above(0)
         .Field("farClip", &Camera::farClip)
+        .Above(0)
         .Field("clearMode", &Camera::clearMode)
         .Field("clearColor", &Camera::clearColor);
 }

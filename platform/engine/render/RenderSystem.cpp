@@ -132,7 +132,7 @@ void RenderSystem::OnRender() {
         window_->SetTargetFrameRate(Screen::TargetFrameRate());
     DrawAll();
     if (pendingScreenshot_) {
-        WriteScreenshot(*pendingScreenshot_);
+        screenshotWritten_ = WriteScreenshot(*pendingScreenshot_);
         pendingScreenshot_.reset();
     }
     if (window_ && presenting_) window_->Present();

@@ -88,7 +88,13 @@ public:
     /// be written.
     bool Screenshot(const std::string& path);
     /// Writes the next frame OnRender draws to `path`, before it is presented.
-    void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+    void RequestScreenshot(std::string path) {
+        pendingScreenshot_ = std::move(path);
+        screenshotWritten_.reset();
+    }
+    /// Whether the requested screenshot was written (an error line says why not); nothing until
+    /// its frame has been drawn.
+    std::optional<bool> ScreenshotWritten() const { return screenshotWritten_; }
     /// The last frame drawn again and read back (row 0 at the bottom); nothing without pixels.
     std::optional<TextureData> ReadPixels();
 
@@ -121,6 +127,7 @@ private:
     bool gatherWithoutPixels_ = true;
     RenderFrame frame_;
     std::optional<std::string> pendingScreenshot_;
+    std::optional<bool> screenshotWritten_;
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<FrameBuilder> builder_;
     std::vector<std::pair<int, Overlay>> overlays_;

@@ -25,10 +25,10 @@ void ReadArgument(const Json& j, ClickEntry& entry, LoadContext& ctx) {
         entry.arg = std::monostate{};
     } else if (j.is_boolean()) {
         entry.arg = j.get<bool>();
-    } else if (j.is_number_integer()) {
-        entry.arg = j.get<int>();
-    } else if (j.is_number()) {
-        entry.arg = j.get<float>();
+    } else if (int i = 0; j.is_number_integer() && JsonToInt(j, i)) {
+        entry.arg = i;
+    } else if (float f = 0; j.is_number() && JsonToFloat(j, f)) {
+        entry.arg = f;
     } else if (j.is_string()) {
         entry.arg = j.get<std::string>();
     } else if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string()) {

@@ -1,8 +1,6 @@
 #include "platform/engine/ui/Localisation.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/ui/CsvParser.h"
@@ -38,15 +36,8 @@ Localisation& Localisation::Get() {
 }
 
 bool Localisation::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ErrorLog::Write("localisation: cannot read " + path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        LoadText(text.str(), path);
+        LoadText(ReadContentFile(path), path);
     } catch (const LoadError& e) {
         ErrorLog::Write(std::string("localisation: ") + e.what());
         return false;

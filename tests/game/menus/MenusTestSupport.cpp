@@ -29,13 +29,14 @@ void RegisterTypes() {
 
 }  // namespace
 
-MenusTest::MenusTest(const std::string& content) {
+MenusTest::MenusTest(const std::string& content, const std::string& settings) {
     RegisterTypes();
     Screen::ResetTargetFrameRate();
     PlatformServices::SetStartOptions({ServiceMode::Recording});
     EngineOptions options;
     options.contentRoot = kSourceDir + "/tests/game/menus/" + content;
     options.clock = std::make_unique<ManualClock>(1.0 / 60);
+    options.settingsPath = settings;
     // A few objects per frame, so a load takes several frames and its progress can be followed.
     options.asyncObjectsPerFrame = 4;
     engine = std::make_unique<Engine>(std::move(options));

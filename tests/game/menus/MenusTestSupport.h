@@ -37,8 +37,9 @@ inline constexpr int kShotsScene = 9;
 
 class MenusTest : public ::testing::Test {
 protected:
-    /// `content`: the fixture folder under tests/game/menus.
-    explicit MenusTest(const std::string& content = "content");
+    /// `content`: the fixture folder under tests/game/menus; `settings`: the store's file.
+    explicit MenusTest(const std::string& content = "content",
+                       const std::string& settings = ":memory:");
     ~MenusTest() override;
 
     /// The device's locale (what LC_ALL, LC_MESSAGES and LANG would give); nothing: none set.

@@ -3,8 +3,11 @@
 // language, and the scene "Menu" loaded every time.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "game/core/SettingsKeys.h"
@@ -90,6 +93,79 @@ TEST_F(MenusTest, ASecondStartChangesNothingAndOpensTheMenu) {
     engine->Frame();
     EXPECT_EQ(ActiveSceneName(), "Menu");
 }
+
+// A player's file whose "Version1" was lost: damaged (a value the store cannot read) or gone.
+struct LostVersionCase {
+    const char* name;
+    const char* version1Sql;  ///< how the row of "Version1" is left
+    bool firstStartRuns;
+};
+
+std::string MakePlayerFile(const LostVersionCase& c) {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "arrowtime-start-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return ":memory:";
+    const std::string path = folder + "/settings.db";
+    {
+        StoredSettings settings(path);
+        settings.SetInt(keys::kVersion1, 1);
+        settings.SetInt(keys::LevelKey(0), 1);
+        settings.SetInt(keys::LevelKey(1), 1);
+        settings.SetInt(keys::kBlueDiamonds, 7);
+        settings.SetString(keys::kLanguage, "French");
+    }
+    sqlite3* raw = nullptr;
+    sqlite3_open(path.c_str(), &raw);
+    sqlite3_exec(raw, c.version1Sql, nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return path;
+}
+
+class LostVersionTest : public MenusTest, public ::testing::WithParamInterface<LostVersionCase> {
+protected:
+    LostVersionTest() : MenusTest("content", MakePlayerFile(GetParam())) {}
+    ~LostVersionTest() override {
+        // The engine still has the file open; on Linux its folder can go all the same.
+        const std::string path = engine->Settings().Path();
+        std::error_code ignored;
+        if (path != ":memory:")
+            std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ignored);
+    }
+};
+
+TEST_P(LostVersionTest, TheFirstStartWritesOnlyKeysTheFileDoesNotHold) {
+    ASSERT_NE(engine->Settings().Path(), ":memory:");
+    SetDeviceLocale("de_DE.UTF-8");
+    Start(0);
+    const StoredSettings& settings = engine->Settings();
+    EXPECT_EQ(settings.GetInt(keys::kBlueDiamonds), 7);
+    EXPECT_EQ(settings.GetInt(keys::LevelKey(0)), 1);
+    EXPECT_EQ(settings.GetInt(keys::LevelKey(1)), 1);
+    EXPECT_EQ(settings.GetString(keys::kLanguage), "French");
+    EXPECT_EQ(Localisation::Get().Current(), "French");
+    if (GetParam().firstStartRuns) {
+        EXPECT_EQ(settings.GetInt(keys::kVersion1, -1), 1);
+        EXPECT_EQ(settings.GetInt(keys::LevelKey(2), -1), 0);
+        EXPECT_EQ(settings.GetInt(keys::kPurpleDiamonds, -1), 1);
+    } else {
+        EXPECT_TRUE(settings.IsDamaged(keys::kVersion1)) << "kept in the file as it was";
+        EXPECT_FALSE(settings.HasKey(keys::LevelKey(2)));
+        EXPECT_FALSE(settings.HasKey(keys::kPurpleDiamonds));
+    }
+    engine->Frame();
+    EXPECT_EQ(ActiveSceneName(), "Menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LostVersionTest,
+    ::testing::Values(
+        LostVersionCase{"TextUnderAnIntTag",
+                        "UPDATE settings SET value = 'one' WHERE key = 'Version1'", false},
+        LostVersionCase{"OutOfRange",
+                        "UPDATE settings SET value = 5000000000 WHERE key = 'Version1'", false},
+        LostVersionCase{"Blob", "UPDATE settings SET value = x'01' WHERE key = 'Version1'", false},
+        LostVersionCase{"Deleted", "DELETE FROM settings WHERE key = 'Version1'", true}),
+    [](const ::testing::TestParamInfo<LostVersionCase>& info) { return info.param.name; });
 
 TEST_F(MenusTest, AKnownLanguageListTooShortKeepsTheCurrentLanguageAndStillOpensTheMenu) {
     Localisation::Get().LoadText("key,English,Danish,German\nmenu.title,Choose,Vælg,Wähle\n",
