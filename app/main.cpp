@@ -5,24 +5,15 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ContentRoot.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowedRun.h"
-
-namespace {
-
-std::string DefaultContentRoot() {
-    if (const char* env = std::getenv("ARROWTIME_CONTENT"); env && *env) return env;
-    return std::string(ARROWTIME_SOURCE_DIR) + "/content";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Arrowtime: a first-person archery game", "arrowtime"};
     cli.set_version_flag("--version", std::string("arrowtime ") + ARROWTIME_VERSION);
 
     app::HeadlessOptions h;
-    h.contentRoot = DefaultContentRoot();
     bool headless = false;
     std::string scene, size;
     double seconds = 0;
@@ -44,7 +35,9 @@ int main(int argc, char** argv) {
                                     "Headless: print watched values every S seconds of real time");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--size", size, "Screen size WxH");
-    cli.add_option("--content", h.contentRoot, "Content folder (holds project.json)");
+    cli.add_option("--content", h.contentRoot,
+                   "Content folder (holds project.json); default: $ARROWTIME_CONTENT, else "
+                   "share/arrowtime of the installed tree");
     std::string script;
     auto* scriptOpt = cli.add_option("--script", script,
                                      "Headless: timed input commands from FILE (- for stdin)");
@@ -69,6 +62,14 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : app::kExitBadInput;
     }
 
+    if (h.contentRoot.empty()) {
+        std::string error;
+        h.contentRoot = app::DefaultContentRoot(error);
+        if (h.contentRoot.empty()) {
+            std::cerr << error << '\n';
+            return app::kExitLoadFailed;
+        }
+    }
     if (!scene.empty()) h.scene = scene;
     if (*scriptOpt) h.script = script;
     if (*secondsOpt) h.seconds = seconds;
