@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/ObjectPaths.h"
 #include "app/Script.h"
 #include "app/Watch.h"
 #include "game/core/PlayerLookup.h"
@@ -326,26 +327,9 @@ std::string SetLook(Engine& engine, float yaw, float pitch) {
 }
 
 engine::SceneObject* ResolveTarget(Engine& engine, const std::string& name, std::string& error) {
-    if (const auto hash = name.find('#'); hash != std::string::npos && hash > 0) {
-        const std::string typeName = name.substr(0, hash), digits = name.substr(hash + 1);
-        const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
-        const bool number =
-            !digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                           [](unsigned char ch) { return std::isdigit(ch); });
-        if (type && number) {
-            engine::Component* component = NthComponent(engine, *type, std::stoi(digits));
-            engine::SceneObject* found = component ? &component->Object() : nullptr;
-            if (!found) error = fmt::format("no {} number {} in the level", typeName, digits);
-            return found;
-        }
-        if (!type && number && !engine.FindObject(name, true)) {
-            error = fmt::format("unknown type \"{}\"", typeName);
-            return nullptr;
-        }
-    }
-    engine::SceneObject* object = engine.FindObject(name, true);
-    if (!object) error = fmt::format("no object \"{}\"", name);
-    return object;
+    ObjectLookup target = ResolveObject(engine, name);
+    if (!target.object) error = std::move(target.error);
+    return target.object;
 }
 
 Vec3 TargetCentre(const engine::SceneObject& target) {

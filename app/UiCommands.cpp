@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ObjectPaths.h"
 #include "app/Script.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
@@ -16,19 +17,15 @@ namespace {
 using engine::PointerPhase;
 using engine::Vec2;
 
-/// The object a script names: the first active one of that name or path, else the first inactive.
-engine::SceneObject* Named(engine::Engine& engine, const std::string& name) {
-    return engine.FindObject(name, true);
-}
-
 void PointerAt(engine::Engine& engine, PointerPhase phase, Vec2 at) {
     engine.Service<engine::InputSystem>().InjectPointer(kScriptUiPointer, phase, at.x, at.y);
 }
 
 std::string ClickCommand(ScriptContext& c, const std::vector<std::string>& a) {
     if (a.size() != 1) return "expected click OBJECT";
-    engine::SceneObject* object = Named(c.engine, a[0]);
-    if (!object) return fmt::format("no object \"{}\"", a[0]);
+    const ObjectLookup named = ResolveObject(c.engine, a[0]);
+    engine::SceneObject* object = named.object;
+    if (!object) return named.error;
     auto* button = object->GetComponent<engine::Button>();
     if (!button) return fmt::format("\"{}\" is not a button", a[0]);
     // A button of an inactive panel is not on the screen: nothing to press.
@@ -43,8 +40,9 @@ std::string ClickCommand(ScriptContext& c, const std::vector<std::string>& a) {
 
 std::string DragCommand(ScriptContext& c, const std::vector<std::string>& a) {
     if (a.size() != 2) return "expected drag OBJECT VALUE";
-    engine::SceneObject* object = Named(c.engine, a[0]);
-    if (!object) return fmt::format("no object \"{}\"", a[0]);
+    const ObjectLookup named = ResolveObject(c.engine, a[0]);
+    engine::SceneObject* object = named.object;
+    if (!object) return named.error;
     auto* slider = object->GetComponent<engine::Slider>();
     if (!slider) return fmt::format("\"{}\" is not a slider", a[0]);
     float value = 0;
