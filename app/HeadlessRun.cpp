@@ -149,10 +149,17 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             ? *options.frames
             : static_cast<long long>(std::llround(
                   (options.seconds ? *options.seconds : kDefaultRunSeconds) / options.dt));
+    // A watched name that turns out ambiguous ends the run after the frame it was sampled in.
+    std::optional<std::string> watchError;
     auto sample = [&] {
-        if (watches.empty()) return;
+        if (watches.empty() || watchError) return;
         ordered_json line = Stamp(*engine);
-        line["values"] = SampleAll(*engine, watches);
+        try {
+            line["values"] = SampleAll(*engine, watches);
+        } catch (const WatchError& e) {
+            watchError = e.what();
+            return;
+        }
         PrintLine(out, line);
     };
     if (script) AddScriptCommands(*script);
@@ -225,8 +232,13 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             crossed = std::floor(now + 1e-9) > std::floor(before + 1e-9);
         }
         if (last || (options.every && (frame == 1 || crossed))) sample();
+        if (watchError) break;
     }
     out.flush();
+    if (watchError) {
+        err << *watchError << '\n';
+        return kExitBadInput;
+    }
     return kExitOk;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Watch.h"
 
+#include "app/ObjectPaths.h"
+
 #include <cctype>
 
 #include "platform/engine/core/Engine.h"
@@ -36,6 +38,10 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
     if (text.rfind("settings.", 0) == 0) {
         out.kind_ = Kind::Setting;
         out.key_ = text.substr(9);
+        if (const std::string bad = ObjectPathError(out.key_); !out.key_.empty() && !bad.empty()) {
+            error = "watch path \"" + text + "\": " + bad;
+            return false;
+        }
         if (out.key_.empty()) {
             error = "watch path \"" + text + "\": expected settings.KEY";
             return false;
@@ -53,19 +59,30 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
         out.key_ = text.substr(0, colon);
         rest = text.substr(colon + 1);
         out.onObject_ = true;
-        if (out.key_.empty()) {
-            error = "watch path \"" + text + "\": expected OBJECT:Type.field or OBJECT:active";
+        if (const std::string bad = ObjectPathError(out.key_); !out.key_.empty() && !bad.empty()) {
+            error = "watch path \"" + text + "\": " + bad;
             return false;
         }
-        if (rest == "active") {
-            out.kind_ = Kind::Active;
-            return true;
+        if (out.key_.empty()) {
+            error = "watch path \"" + text +
+                    "\": expected OBJECT:Type.field, OBJECT:active, OBJECT:position or "
+                    "OBJECT:rotation";
+            return false;
+        }
+        static const std::pair<const char*, Kind> kPlacement[] = {
+            {"active", Kind::Active}, {"position", Kind::Position}, {"rotation", Kind::Rotation}};
+        for (auto& [name, kind] : kPlacement) {
+            if (rest == name) {
+                out.kind_ = kind;
+                return true;
+            }
         }
     }
     const auto dot = rest.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
         error = "watch path \"" + text +
-                "\": expected Type.field, Type#i.field, OBJECT:Type.field or OBJECT:active";
+                "\": expected Type.field, Type#i.field, OBJECT:Type.field, OBJECT:active, "
+                "OBJECT:position or OBJECT:rotation";
         return false;
     }
     std::string typeName = rest.substr(0, dot);
@@ -91,6 +108,12 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
     }
     out.kind_ = Kind::Field;
     return true;
+}
+
+engine::SceneObject* WatchPath::WatchedObject(Engine& e) const {
+    ObjectLookup named = ResolveObject(e, key_);
+    if (named.ambiguous) throw WatchError("watch path \"" + text_ + "\": " + named.error);
+    return named.object;
 }
 
 json WatchPath::Sample(Engine& e) const {
@@ -122,15 +145,25 @@ json WatchPath::Sample(Engine& e) const {
             return nullptr;
         }
         case Kind::Active: {
-            engine::SceneObject* o = e.FindObject(key_, true);
+            engine::SceneObject* o = WatchedObject(e);
             return o ? json(o->ActiveInHierarchy()) : json();
+        }
+        case Kind::Position: {
+            engine::SceneObject* o = WatchedObject(e);
+            return o ? engine::FieldCodec<engine::Vec3>::Write(o->GetTransform().Position())
+                     : json();
+        }
+        case Kind::Rotation: {
+            engine::SceneObject* o = WatchedObject(e);
+            return o ? engine::FieldCodec<engine::Quat>::Write(o->GetTransform().Rotation())
+                     : json();
         }
         case Kind::Field:
             break;
     }
     engine::Component* found = nullptr;
     if (onObject_) {
-        if (engine::SceneObject* o = e.FindObject(key_, true)) found = o->GetComponent(*type_);
+        if (engine::SceneObject* o = WatchedObject(e)) found = o->GetComponent(*type_);
     } else {
         found = NthComponent(e, *type_, index_);
     }
