@@ -30,17 +30,17 @@ int main(int argc, char** argv) {
     cli.add_option("--dt", h.dt, "Headless: seconds per frame (default 1/60)");
     cli.add_option("--settings", h.settings, "Settings file; :memory: for a throwaway store");
     cli.add_flag("--log", h.log, "Headless: print diagnostic lines as JSON lines");
-    cli.add_option("--watch", h.watch, "Headless: print this value (repeatable)");
-    auto* everyOpt = cli.add_option("--every", every,
-                                    "Headless: print watched values every S seconds of real time");
+    cli.add_option("--watch", h.watch, "Print this value as JSON lines (repeatable)");
+    auto* everyOpt =
+        cli.add_option("--every", every, "Print watched values every S seconds of real time");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--size", size, "Screen size WxH");
     cli.add_option("--content", h.contentRoot,
                    "Content folder (holds project.json); default: $ARROWTIME_CONTENT, else "
                    "share/arrowtime of the installed tree");
     std::string script;
-    auto* scriptOpt = cli.add_option("--script", script,
-                                     "Headless: timed input commands from FILE (- for stdin)");
+    auto* scriptOpt =
+        cli.add_option("--script", script, "Timed input commands from FILE (- for stdin)");
     cli.add_flag("--autoplay", h.autoplay,
                  "Play the level of --scene by itself (headless: prints a JSON line per shot and "
                  "the outcome)");
@@ -114,5 +114,8 @@ int main(int argc, char** argv) {
     w.seed = h.seed;
     w.seedGiven = h.seedGiven;
     w.autoplay = h.autoplay;
+    w.script = h.script;
+    w.watch = h.watch;
+    w.every = h.every;
     return app::RunWindowed(w);
 }
