@@ -35,7 +35,8 @@ uninstall:
 
 deb: release-config
 	cmake --build build/release --target arrowtime arrowtime_data -j $(JOBS)
-	cd build/release && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
+	# The archive keeps its members' modes: made under one umask, as dpkg-buildpackage does.
+	cd build/release && umask 022 && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 
 build: deps
 	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARROWTIME_SANITIZE=ON
