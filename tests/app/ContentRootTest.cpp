@@ -39,8 +39,7 @@ TEST_F(ContentRootTest, TheInstalledLayoutComesFirstThenTheBuildTreesLink) {
     EXPECT_EQ(app::FindContentRoot(root / "prefix/bin", error), root / "prefix/share/arrowtime");
     // A build folder: share/arrowtime beside the binary.
     MakeContent(root / "build/app/share/arrowtime");
-    EXPECT_EQ(app::FindContentRoot(root / "build/app", error),
-              root / "build/app/share/arrowtime");
+    EXPECT_EQ(app::FindContentRoot(root / "build/app", error), root / "build/app/share/arrowtime");
     // Both: the installed layout wins.
     MakeContent(root / "both/share/arrowtime");
     MakeContent(root / "both/bin/share/arrowtime");
@@ -66,10 +65,9 @@ TEST_F(ContentRootTest, TheEnvironmentNamesTheContentAndTheFlagBeatsIt) {
     // unless --content names a folder.
     ::setenv("ARROWTIME_CONTENT", (root / "nowhere").c_str(), 1);
     const int fromEnvironment = apptest::RunExe("--headless --frames 1").status;
-    const int fromFlag =
-        apptest::RunExe(std::string("--headless --frames 1 --content ") + ARROWTIME_SOURCE_DIR +
-                        "/tests/fixtures")
-            .status;
+    const int fromFlag = apptest::RunExe(std::string("--headless --frames 1 --content ") +
+                                         ARROWTIME_SOURCE_DIR + "/tests/fixtures")
+                             .status;
     ::unsetenv("ARROWTIME_CONTENT");
     EXPECT_EQ(fromEnvironment, 1);
     EXPECT_EQ(fromFlag, 0);
