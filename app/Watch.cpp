@@ -1,9 +1,8 @@
 #include "app/Watch.h"
 
-#include "app/ObjectPaths.h"
-
 #include <cctype>
 
+#include "app/ObjectPaths.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/FieldCodec.h"
 
@@ -38,10 +37,6 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
     if (text.rfind("settings.", 0) == 0) {
         out.kind_ = Kind::Setting;
         out.key_ = text.substr(9);
-        if (const std::string bad = ObjectPathError(out.key_); !out.key_.empty() && !bad.empty()) {
-            error = "watch path \"" + text + "\": " + bad;
-            return false;
-        }
         if (out.key_.empty()) {
             error = "watch path \"" + text + "\": expected settings.KEY";
             return false;
@@ -59,14 +54,14 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
         out.key_ = text.substr(0, colon);
         rest = text.substr(colon + 1);
         out.onObject_ = true;
-        if (const std::string bad = ObjectPathError(out.key_); !out.key_.empty() && !bad.empty()) {
-            error = "watch path \"" + text + "\": " + bad;
-            return false;
-        }
         if (out.key_.empty()) {
             error = "watch path \"" + text +
                     "\": expected OBJECT:Type.field, OBJECT:active, OBJECT:position or "
                     "OBJECT:rotation";
+            return false;
+        }
+        if (const std::string bad = ObjectPathError(out.key_); !bad.empty()) {
+            error = "watch path \"" + text + "\": " + bad;
             return false;
         }
         static const std::pair<const char*, Kind> kPlacement[] = {

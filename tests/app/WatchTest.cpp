@@ -41,6 +41,8 @@ TEST(Watch, EveryPathFormSamplesItsValue) {
     EXPECT_EQ(Sample(*engine, "settings.L1"), 1);
     EXPECT_EQ(Sample(*engine, "settings.vol").dump(), "0.3");
     EXPECT_TRUE(Sample(*engine, "settings.L2").is_null());
+    // A key is no object path: slashes are its own business.
+    EXPECT_TRUE(Sample(*engine, "settings.a//b").is_null());
     // First Recorder in scene order, the i-th, on a named object, on a path.
     EXPECT_EQ(Sample(*engine, "Recorder.label"), "player");
     EXPECT_EQ(Sample(*engine, "Recorder#1.label"), "camera");
