@@ -175,6 +175,10 @@ WindowedOptions CheckWindowed(const RawOptions& raw, const HeadlessOptions& h) {
     w.seed = h.seed;
     w.seedGiven = h.seedGiven;
     w.autoplay = h.autoplay;
+    // A replay on screen: the same script and watches as a headless run.
+    w.script = h.script;
+    w.watch = h.watch;
+    w.every = h.every;
     return w;
 }
 
@@ -203,7 +207,9 @@ std::variant<CommandLine, int> ParseCommandLine(const std::vector<std::string>& 
     value("--every", raw.every, "Print watched values every S seconds of real time");
     value("--seed", raw.seed, "Seed of the random generator");
     value("--size", raw.size, "Screen size WxH");
-    value("--content", raw.content, "Content folder (holds project.json)");
+    value("--content", raw.content,
+          "Content folder (holds project.json); default: $ARROWTIME_CONTENT, else "
+          "share/arrowtime of the installed tree");
     value("--script", raw.script, "Timed input commands from FILE (- for stdin)");
     cli.add_flag("--autoplay", raw.autoplay,
                  "Play the level of --scene by itself (headless: prints a JSON line per shot and "

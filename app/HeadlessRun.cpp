@@ -193,8 +193,13 @@ public:
                 break;
             }
             if (frame == lastFrame || SampleDue(frame)) Sample();
+            if (watchError_) break;
         }
         out_.flush();
+        if (watchError_) {
+            err_ << *watchError_ << '\n';
+            return kExitBadInput;
+        }
         return kExitOk;
     }
 
@@ -259,10 +264,16 @@ private:
         return std::floor(now + 1e-9) > std::floor(before + 1e-9);
     }
 
+    /// A watched name that turns out ambiguous ends the run after the frame it was sampled in.
     void Sample() {
-        if (inputs_.watches.empty()) return;
+        if (inputs_.watches.empty() || watchError_) return;
         ordered_json line = Stamp(engine_.Clock().frame, engine_.Clock().real);
-        line["values"] = SampleAll(engine_, inputs_.watches);
+        try {
+            line["values"] = SampleAll(engine_, inputs_.watches);
+        } catch (const WatchError& e) {
+            watchError_ = e.what();
+            return;
+        }
         PrintLine(out_, line);
     }
 
@@ -273,6 +284,7 @@ private:
     std::ostream& err_;
     std::unique_ptr<Autoplay> autoplay_;
     std::optional<double> outcomeAt_;
+    std::optional<std::string> watchError_;
     bool sawPlayer_ = false;
     bool ended_ = false;
 };

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string_view>
 
+#include "app/ObjectPaths.h"
 #include "app/Script.h"
 #include "app/Watch.h"
 #include "game/arrow/ArrowObject.h"
@@ -394,25 +395,9 @@ std::string SetLook(Engine& engine, float yaw, float pitch) {
 }
 
 engine::SceneObject* ResolveTarget(Engine& engine, const std::string& name, std::string& error) {
-    if (const auto hash = name.rfind('#'); hash != std::string::npos && hash > 0) {
-        const std::string typeName = name.substr(0, hash), digits = name.substr(hash + 1);
-        const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
-        int index = 0;
-        const bool number = ParseIndex(digits, index);
-        if (type && number) {
-            engine::Component* component = NthComponent(engine, *type, index);
-            engine::SceneObject* found = component ? &component->Object() : nullptr;
-            if (!found) error = fmt::format("no {} number {} in the level", typeName, index);
-            return found;
-        }
-        if (!type && number && !engine.FindObject(name, true)) {
-            error = "unknown type " + Quoted(typeName);
-            return nullptr;
-        }
-    }
-    engine::SceneObject* object = engine.FindObject(name, true);
-    if (!object) error = "no object " + Quoted(name);
-    return object;
+    ObjectLookup target = ResolveObject(engine, name);
+    if (!target.object) error = std::move(target.error);
+    return target.object;
 }
 
 Vec3 TargetCentre(const engine::SceneObject& target) {

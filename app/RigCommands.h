@@ -63,9 +63,8 @@ struct LookAngles {
 /// controller.
 std::string SetLook(engine::Engine& engine, float yaw, float pitch);
 
-/// The object a script's TARGET names: an object name or path (first active, else first
-/// inactive), or `Type#i`, the object of the i-th component of that type in scene order.
-/// Null with `error` set when there is none.
+/// The object a script's TARGET names, as app/ObjectPaths.h resolves it: a path or `Type#i`.
+/// Null with `error` set when there is none or the name is ambiguous.
 engine::SceneObject* ResolveTarget(engine::Engine& engine, const std::string& name,
                                    std::string& error);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/ObjectPaths.h"
 #include "app/Script.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/JsonText.h"
@@ -20,11 +21,6 @@ namespace {
 using engine::PointerPhase;
 using engine::Vec2;
 
-/// The object a script names: the first active one of that name or path, else the first inactive.
-engine::SceneObject* Named(engine::Engine& engine, const std::string& name) {
-    return engine.FindObject(name, true);
-}
-
 void PointerAt(engine::Engine& engine, PointerPhase phase, Vec2 at) {
     engine.Service<engine::InputSystem>().InjectPointer(kScriptUiPointer, phase, at.x, at.y);
 }
@@ -39,8 +35,9 @@ std::string CheckClick(const std::vector<std::string>& a) {
 
 std::string ClickCommand(ScriptContext& c, const std::vector<std::string>& a) {
     if (std::string error = CheckClick(a); !error.empty()) return error;
-    engine::SceneObject* object = Named(c.engine, a[0]);
-    if (!object) return "no object " + Quoted(a[0]);
+    const ObjectLookup named = ResolveObject(c.engine, a[0]);
+    engine::SceneObject* object = named.object;
+    if (!object) return named.error;
     auto* button = object->GetComponent<engine::Button>();
     if (!button) return Quoted(a[0]) + " is not a button";
     // A button of an inactive panel is not on the screen: nothing to press.
@@ -65,8 +62,9 @@ std::string ParseDrag(const std::vector<std::string>& a, float& value) {
 std::string DragCommand(ScriptContext& c, const std::vector<std::string>& a) {
     float value = 0;
     if (std::string error = ParseDrag(a, value); !error.empty()) return error;
-    engine::SceneObject* object = Named(c.engine, a[0]);
-    if (!object) return "no object " + Quoted(a[0]);
+    const ObjectLookup named = ResolveObject(c.engine, a[0]);
+    engine::SceneObject* object = named.object;
+    if (!object) return named.error;
     auto* slider = object->GetComponent<engine::Slider>();
     if (!slider) return Quoted(a[0]) + " is not a slider";
     if (!object->ActiveInHierarchy()) return {};

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <limits>
 
+#include "app/ObjectPaths.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/FieldCodec.h"
 #include "platform/engine/core/JsonText.h"
@@ -68,18 +69,29 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
         rest = text.substr(colon + 1);
         out.onObject_ = true;
         if (out.key_.empty()) {
-            error = Named(text) + ": expected OBJECT:Type.field or OBJECT:active";
+            error = Named(text) +
+                    ": expected OBJECT:Type.field, OBJECT:active, OBJECT:position or "
+                    "OBJECT:rotation";
             return false;
         }
-        if (rest == "active") {
-            out.kind_ = Kind::Active;
-            return true;
+        if (const std::string bad = ObjectPathError(out.key_); !bad.empty()) {
+            error = "watch path \"" + text + "\": " + bad;
+            return false;
+        }
+        static const std::pair<const char*, Kind> kPlacement[] = {
+            {"active", Kind::Active}, {"position", Kind::Position}, {"rotation", Kind::Rotation}};
+        for (auto& [name, kind] : kPlacement) {
+            if (rest == name) {
+                out.kind_ = kind;
+                return true;
+            }
         }
     }
     const auto dot = rest.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-        error =
-            Named(text) + ": expected Type.field, Type#i.field, OBJECT:Type.field or OBJECT:active";
+        error = Named(text) +
+                ": expected Type.field, Type#i.field, OBJECT:Type.field, OBJECT:active, "
+                "OBJECT:position or OBJECT:rotation";
         return false;
     }
     std::string typeName = rest.substr(0, dot);
@@ -107,6 +119,12 @@ bool WatchPath::Parse(const std::string& text, WatchPath& out, std::string& erro
     }
     out.kind_ = Kind::Field;
     return true;
+}
+
+engine::SceneObject* WatchPath::WatchedObject(Engine& e) const {
+    ObjectLookup named = ResolveObject(e, key_);
+    if (named.ambiguous) throw WatchError("watch path \"" + text_ + "\": " + named.error);
+    return named.object;
 }
 
 json WatchPath::Sample(Engine& e) const {
@@ -138,15 +156,25 @@ json WatchPath::Sample(Engine& e) const {
             return nullptr;
         }
         case Kind::Active: {
-            engine::SceneObject* o = e.FindObject(key_, true);
+            engine::SceneObject* o = WatchedObject(e);
             return o ? json(o->ActiveInHierarchy()) : json();
+        }
+        case Kind::Position: {
+            engine::SceneObject* o = WatchedObject(e);
+            return o ? engine::FieldCodec<engine::Vec3>::Write(o->GetTransform().Position())
+                     : json();
+        }
+        case Kind::Rotation: {
+            engine::SceneObject* o = WatchedObject(e);
+            return o ? engine::FieldCodec<engine::Quat>::Write(o->GetTransform().Rotation())
+                     : json();
         }
         case Kind::Field:
             break;
     }
     engine::Component* found = nullptr;
     if (onObject_) {
-        if (engine::SceneObject* o = e.FindObject(key_, true)) found = o->GetComponent(*type_);
+        if (engine::SceneObject* o = WatchedObject(e)) found = o->GetComponent(*type_);
     } else {
         found = NthComponent(e, *type_, index_);
     }

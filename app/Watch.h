@@ -1,21 +1,29 @@
 #pragma once
-// Watched values of a headless run: paths such as "time.scale", "settings.L1",
-// "FPSPlayer.targets", "Weapon#1.ammo", "ArrowsLabel:Label.text" or "Player:active", checked
-// before any frame and sampled after a frame's end.
+// Watched values of a run: paths such as "time.scale", "settings.L1", "FPSPlayer.targets",
+// "Weapon#1.ammo", "ArrowsLabel:Label.text", "Player:active", "Mover:position" or
+// "ArrowObject#0:rotation", checked before any frame and sampled after a frame's end. OBJECT
+// names an object as app/ObjectPaths.h says (a path, or `Type#i`).
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Component;
 class Engine;
+class SceneObject;
 class TypeInfo;
 struct FieldInfo;
 }  // namespace engine
 
 namespace app {
+
+/// A watched object whose name matches several objects alike: the run stops with this text.
+struct WatchError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class WatchPath {
 public:
@@ -23,7 +31,9 @@ public:
     /// malformed path).
     static bool Parse(const std::string& text, WatchPath& out, std::string& error);
 
-    /// The value now: null when the object or component is gone or a setting is absent.
+    /// The value now: null when the object or component is gone or a setting is absent; world
+    /// positions in metres and rotations in Euler degrees, as scene files write them. Throws
+    /// WatchError when the object's name is ambiguous.
     nlohmann::json Sample(engine::Engine& engine) const;
     const std::string& Text() const { return text_; }
 
@@ -37,8 +47,11 @@ private:
         SceneNumber,
         Setting,
         Field,
-        Active
+        Active,
+        Position,
+        Rotation
     };
+    engine::SceneObject* WatchedObject(engine::Engine& engine) const;
     std::string text_;
     Kind kind_ = Kind::TimeScale;
     std::string key_;  ///< setting key, or object name/path

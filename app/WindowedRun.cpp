@@ -11,6 +11,7 @@
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
+#include "app/RunInputs.h"
 #include "app/Types.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
@@ -24,6 +25,9 @@
 namespace app {
 
 namespace {
+
+/// The fixed frame length of a screenshot run, s.
+constexpr double kCaptureDt = 1.0 / 60.0;
 
 void UpdateSizes(engine::Window& window, engine::InputSystem& input) {
     input.SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
@@ -54,11 +58,37 @@ void FirstOrLaterFrame(engine::Engine& engine, bool& first) {
     engine.Frame();
 }
 
+/// The real time of the frame about to run, as script lines count it: exact on the fixed
+/// clock of a screenshot run (as in a headless run), the last frame's length ahead otherwise.
+double NextFrameTime(engine::Engine& engine, bool capture) {
+    const engine::TimeState& t = engine.Clock();
+    return capture ? static_cast<double>(t.frame + 1) * kCaptureDt : t.real + t.realDelta;
+}
+
+/// Checks the script and watches before any window opens; false with the error printed.
+bool LoadInputs(const WindowedOptions& options, std::optional<ScriptRunner>& script,
+                std::vector<WatchPath>& watches) {
+    std::string error;
+    if (options.script && options.autoplay) {
+        error = "--autoplay does not combine with --script";
+    } else if (options.every && !(*options.every > 0)) {
+        error = "--every must be a positive number of seconds";
+    } else if (ParseWatches(options.watch, watches, error) &&
+               (!options.script || LoadScript(*options.script, script, error))) {
+        return true;
+    }
+    std::cerr << error << '\n';
+    return false;
+}
+
 }  // namespace
 
 int RunWindowed(const WindowedOptions& options) {
     RegisterAllTypes();
     const bool capture = options.screenshot.has_value();
+    std::optional<ScriptRunner> script;
+    std::vector<WatchPath> watches;
+    if (!LoadInputs(options, script, watches)) return kExitBadInput;
 
     engine::WindowOptions wo;
     wo.width = options.width;
@@ -86,7 +116,7 @@ int RunWindowed(const WindowedOptions& options) {
     engine::EngineOptions eo;
     eo.contentRoot = options.contentRoot;
     if (capture) {
-        eo.clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
+        eo.clock = std::make_unique<engine::ManualClock>(kCaptureDt);
     } else {
         eo.clock = std::make_unique<engine::SteadyClock>();
         eo.threadedLoading = true;
@@ -141,6 +171,8 @@ int RunWindowed(const WindowedOptions& options) {
 
     std::unique_ptr<Autoplay> autoplay;
     if (options.autoplay) autoplay = std::make_unique<Autoplay>(nullptr);
+    if (script) AddScriptCommands(*script);
+    WatchPrinter printer(std::move(watches), options.every, std::cout);
     int status = 0;
     bool away = false;
     bool firstFrame = true;
@@ -177,21 +209,47 @@ int RunWindowed(const WindowedOptions& options) {
             platform.HeldFrame();
             continue;
         }
-        if (capture && engine->Clock().real + 1.0 / 60.0 >= options.screenshotAt - 1e-9) {
-            render.RequestScreenshot(*options.screenshot);
-            FirstOrLaterFrame(*engine, firstFrame);
-            // The error line went to the error log; the run did not do what it was asked.
-            if (render.ScreenshotWritten() != true) status = kExitBadInput;
-            break;
+        if (script) {
+            script->BeforeFrame(*engine, NextFrameTime(*engine, capture));
+            if (script->QuitRequested()) {
+                if (capture) {
+                    std::cerr << "--screenshot: the script quit at " << engine->Clock().real
+                              << " s, before the picture's time (--at " << options.screenshotAt
+                              << "); nothing written\n";
+                    status = kExitBadInput;
+                }
+                break;
+            }
         }
+        const double before = engine->Clock().real;
+        const bool screenshotFrame =
+            capture && engine->Clock().real + kCaptureDt >= options.screenshotAt - 1e-9;
+        if (screenshotFrame) render.RequestScreenshot(*options.screenshot);
         if (autoplay) autoplay->BeforeFrame(*engine);
         FirstOrLaterFrame(*engine, firstFrame);
         if (autoplay) autoplay->AfterFrame(*engine);
+        if (script && script->Error()) {
+            std::cerr << *script->Error() << '\n';
+            status = kExitBadInput;
+            break;
+        }
         if (engine->TakeLoadError()) {
             status = 1;
             break;
         }
+        if (screenshotFrame) {
+            // The error line went to the error log; the run did not do what it was asked.
+            if (render.ScreenshotWritten() != true) status = kExitBadInput;
+            break;
+        }
         if (RunFinished(*engine)) break;
+        printer.AfterFrame(*engine, before);
+        if (printer.Error()) break;
+    }
+    if (status == 0) printer.AtEnd(*engine);
+    if (printer.Error()) {
+        std::cerr << *printer.Error() << '\n';
+        status = kExitBadInput;
     }
     render.DetachWindow();
     engine.reset();

@@ -1,8 +1,10 @@
 #pragma once
-// Windowed play: the start-up scene (or --scene), on the steady clock, with sound.
+// Windowed play: the start-up scene (or --scene), on the steady clock, with sound. A script
+// replays its input on screen and watched values print as JSON lines, as in headless runs.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -24,6 +26,12 @@ struct WindowedOptions {
     bool seedGiven = false;
     /// The bot plays the level on screen (a demo); its lines go nowhere.
     bool autoplay = false;
+    /// Timed input (app/Script.h) from a file, or "-" for standard input; not with autoplay.
+    std::optional<std::string> script;
+    /// Watched values (app/Watch.h), printed to standard output at the end of the run (the
+    /// window closed, the screenshot written, the script's quit) or every `every` s.
+    std::vector<std::string> watch;
+    std::optional<double> every;
 };
 
 /// Runs until the window closes; returns the exit status.

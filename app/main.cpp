@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentRoot.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowedRun.h"
 
 namespace {
-
-std::string DefaultContentRoot() {
-    if (const char* env = std::getenv("ARROWTIME_CONTENT"); env && *env) return env;
-    return std::string(ARROWTIME_SOURCE_DIR) + "/content";
-}
 
 bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -27,9 +23,17 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = app::ParseCommandLine(args, DefaultContentRoot(), std::cout, std::cerr);
+    // $ARROWTIME_CONTENT, else the installed tree's data folder (or the build tree's link);
+    // --content overrides both.
+    std::string noContent;
+    const std::string contentRoot = app::DefaultContentRoot(noContent);
+    auto parsed = app::ParseCommandLine(args, contentRoot, std::cout, std::cerr);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const app::CommandLine& line = std::get<app::CommandLine>(parsed);
+    if (line.headlessOptions.contentRoot.empty()) {
+        std::cerr << noContent << '\n';
+        return app::kExitLoadFailed;
+    }
     if (line.headless) return app::RunHeadless(line.headlessOptions, std::cout, std::cerr);
     if (!HasDisplay()) {
         std::cerr << "arrowtime: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "

@@ -34,9 +34,7 @@ using Json = nlohmann::json;
 std::unique_ptr<Engine> MakeRange(const RangeOptions& options) {
     app::RegisterAllTypes();
     engine::EngineOptions eo;
-    eo.contentRoot = (std::filesystem::path(__FILE__).parent_path() / "../../content")
-                         .lexically_normal()
-                         .string();
+    eo.contentRoot = std::string(ARROWTIME_SOURCE_DIR) + "/content";
     eo.clock = std::make_unique<engine::ManualClock>(1.0 / 60);
     auto e = std::make_unique<Engine>(std::move(eo));
     app::ConfigureHeadlessPlatform(*e, 1280, 720);

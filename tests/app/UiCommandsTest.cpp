@@ -88,6 +88,41 @@ TEST_F(UiCommandsTest, ADragChangesThenFinishesOnceAndLandsOnTheValue) {
     EXPECT_EQ(log[log.size() - 2], "change 30");
 }
 
+TEST_F(UiCommandsTest, ClickAndDragNameWidgetsBySuffixOrFromARootAndRefuseATie) {
+    engine::SceneObject& screens = engine->CreateObject("Screens");
+    engine::SceneObject& pause = engine->CreateObject("Pause", &screens.GetTransform());
+    engine::SceneObject& over = engine->CreateObject("Over", &screens.GetTransform());
+    Button("Retry", {-400, 0}, &pause).AddClickHandler([this] { log.push_back("pause retry"); });
+    Button("Retry", {400, 0}, &over).AddClickHandler([this] { log.push_back("over retry"); });
+    auto& volume = Widget<engine::Slider>("Volume", {0, 200}, &pause);
+    volume.SetMaxValue(1);
+    volume.AddDragFinishedHandler([this] { log.push_back("volume set"); });
+
+    EXPECT_EQ(Run("0 click Pause/Retry\n0.05 click /Screens/Over/Retry\n0.1 drag Volume 0.25\n"),
+              std::nullopt);
+    EXPECT_NEAR(volume.Value(), 0.25, 0.01);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "click Retry"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pause retry"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "over retry"), 1);
+    EXPECT_EQ(log.back(), "volume set");
+
+    log.clear();
+    const std::pair<const char*, const char*> refused[] = {
+        {"0 click Retry\n",
+         "script line 1: 0 click Retry: \"Retry\" is ambiguous: 2 showing objects match: "
+         "\"/Screens/Pause/Retry\", \"/Screens/Over/Retry\""},
+        {"0 click /Pause/Retry\n", "no object \"/Pause/Retry\""},
+        {"0 drag /Volume 0.5\n", "no object \"/Volume\""},
+        {"0 drag Screens//Volume 0.5\n", "is not a path of object names"},
+    };
+    for (const auto& [script, error] : refused) {
+        const auto result = Run(script);
+        ASSERT_TRUE(result.has_value()) << script;
+        EXPECT_NE(result->find(error), std::string::npos) << *result;
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(UiCommandsTest, BadTargetsAndValuesNameTheirLine) {
     Button("Play", {0, 0});
     Widget<engine::Slider>("Volume", {0, 200});

@@ -42,6 +42,8 @@ TEST(Watch, EveryPathFormSamplesItsValue) {
     EXPECT_EQ(Sample(*engine, "settings.L1"), 1);
     EXPECT_EQ(Sample(*engine, "settings.vol").dump(), "0.3");
     EXPECT_TRUE(Sample(*engine, "settings.L2").is_null());
+    // A key is no object path: slashes are its own business.
+    EXPECT_TRUE(Sample(*engine, "settings.a//b").is_null());
     // First Recorder in scene order, the i-th, on a named object, on a path.
     EXPECT_EQ(Sample(*engine, "Recorder.label"), "player");
     EXPECT_EQ(Sample(*engine, "Recorder#1.label"), "camera");
@@ -63,12 +65,68 @@ TEST(Watch, EveryPathFormSamplesItsValue) {
     EXPECT_TRUE(Sample(*engine, "Player:Recorder.other").is_null());
 }
 
+TEST(Watch, WorldPlacementOfObjectsNamedByPathOrTypeIndex) {
+    auto engine = MakeEngine();
+    engine->StartScene("Start");
+    engine->Frame();
+    engine->FindObject("Player")->GetTransform().SetEuler({0, 90, 0});
+    engine->FindObject("Target")->GetTransform().SetPosition({1.5f, 0, 10});
+    engine->Frame();
+    auto near = [&](const std::string& path, std::array<float, 3> expected) {
+        const nlohmann::json v = Sample(*engine, path);
+        ASSERT_TRUE(v.is_array() && v.size() == 3) << path << ": " << v.dump();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i].get<float>(), expected[i], 1e-4) << path;
+    };
+    // A child's world placement follows its parent: the lid sits 0.5 m above the crate at
+    // [2, 0, 5]; the camera turns with the player.
+    near("Pickup/Lid:position", {2, 0.5f, 5});
+    near("/Pickup/Lid:position", {2, 0.5f, 5});
+    near("Lid:position", {2, 0.5f, 5});
+    near("Target:position", {1.5f, 0, 10});
+    near("Player/Main Camera:rotation", {0, 90, 0});
+    near("Player:position", {0, 1, 0});
+    // Type#i names the object of the i-th component: player, camera, target, crate, lid.
+    near("Recorder#2:position", {1.5f, 0, 10});
+    near("Recorder#1:rotation", {0, 90, 0});
+    EXPECT_TRUE(Sample(*engine, "Recorder#9:position").is_null());
+    EXPECT_TRUE(Sample(*engine, "/Lid:position").is_null()) << "anchored: the lid is no root";
+    EXPECT_EQ(Sample(*engine, "/Pickup/Lid:active"), false);
+    EXPECT_EQ(Sample(*engine, "Recorder#4:active"), false);
+}
+
+TEST(Watch, AnAmbiguousObjectStopsTheRunNamingTheCandidates) {
+    auto engine = MakeEngine();
+    engine->StartScene("Start");
+    engine->CreateObject("Target");
+    engine->Frame();
+    app::WatchPath path;
+    std::string error;
+    ASSERT_TRUE(app::WatchPath::Parse("Target:position", path, error)) << error;
+    try {
+        path.Sample(*engine);
+        ADD_FAILURE() << "two showing objects named Target: expected an error";
+    } catch (const app::WatchError& e) {
+        EXPECT_STREQ(e.what(),
+                     "watch path \"Target:position\": \"Target\" is ambiguous: 2 showing objects "
+                     "match: \"/Target\", \"/Target\"");
+    }
+    // Through the game's own content: the three retry buttons of the level's panels are all
+    // hidden at the start; the pause panel's is one of them.
+    EXPECT_EQ(RunExe("--headless --scene L1 --frames 2 --watch RetryButton:active").status, 2);
+    const ExeRun one =
+        RunExe("--headless --scene L1 --frames 2 --watch PausePanel/RetryButton:active");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("\"PausePanel/RetryButton:active\":false"), std::string::npos)
+        << one.out;
+}
+
 TEST(Watch, MalformedPathsUnknownTypesAndFieldsAreRefused) {
     RegisterTestTypes();
     for (const char* bad :
          {"time.speed", "scene.size", "settings.", "Recorder", "Recorder.", "Nope.field",
           "Recorder.nope", "Recorder#x.label", ":Recorder.label", "Player:Recorder#1.label",
-          "Recorder#99999999999.label", "Recorder#-1.label", "Recorder#+1.label"}) {
+          "Recorder#99999999999.label", "Recorder#-1.label", "Recorder#+1.label",
+          "Player:place", "Player//Eyes:position", "Player/:active"}) {
         app::WatchPath p;
         std::string error;
         EXPECT_FALSE(app::WatchPath::Parse(bad, p, error)) << bad;
