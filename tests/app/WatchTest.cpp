@@ -125,8 +125,8 @@ TEST(Watch, MalformedPathsUnknownTypesAndFieldsAreRefused) {
     for (const char* bad :
          {"time.speed", "scene.size", "settings.", "Recorder", "Recorder.", "Nope.field",
           "Recorder.nope", "Recorder#x.label", ":Recorder.label", "Player:Recorder#1.label",
-          "Recorder#99999999999.label", "Recorder#-1.label", "Recorder#+1.label",
-          "Player:place", "Player//Eyes:position", "Player/:active"}) {
+          "Recorder#99999999999.label", "Recorder#-1.label", "Recorder#+1.label", "Player:place",
+          "Player//Eyes:position", "Player/:active"}) {
         app::WatchPath p;
         std::string error;
         EXPECT_FALSE(app::WatchPath::Parse(bad, p, error)) << bad;
