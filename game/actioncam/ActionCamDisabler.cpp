@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/actioncam/ShotLog.h"
 #include "game/arrow/ArrowLinks.h"
 #include "game/arrow/ArrowObject.h"
+#include "game/core/ShotLog.h"
 #include "game/core/Tags.h"
 #include "game/player/FPSPlayer.h"
 #include "platform/engine/core/Log.h"

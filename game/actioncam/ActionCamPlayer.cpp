@@ -4,8 +4,8 @@
 // DisableCinemaCamPlayer (at once or after a real-time delay), DeActivateBulletTime(),
 // RestoreActionCamTransform().
 
-#include "game/actioncam/ShotLog.h"
-#include "game/actioncam/WaitSeconds.h"
+#include "game/core/ShotLog.h"
+#include "game/core/WaitSeconds.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/CameraMover.h"
 #include "platform/engine/core/Log.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "game/actioncam/ShotLog.h"
 #include "game/arrow/ArrowLinks.h"
 #include "game/arrow/ArrowObject.h"
 #include "game/core/Layers.h"
+#include "game/core/ShotLog.h"
 #include "game/core/Tags.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/characters/BreakableObject.h"

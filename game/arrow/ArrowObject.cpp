@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/actioncam/ShotLog.h"
-#include "game/actioncam/WaitSeconds.h"
 #include "game/arrow/ArrowLinks.h"
+#include "game/core/ShotLog.h"
 #include "game/core/Tags.h"
+#include "game/core/WaitSeconds.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/weapons/ObjectPool.h"
 #include "kit/weapons/OneShotAudio.h"

@@ -3,8 +3,8 @@
 // by the action camera's rig), and kActionCamDelay s of real time after the launch the arrow's
 // trail shows and the view switches to the action camera.
 
-#include "game/actioncam/WaitSeconds.h"
 #include "game/arrow/ArrowObject.h"
+#include "game/core/WaitSeconds.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/FollowCamera.h"
 #include "kit/weapons/Weapon.h"
