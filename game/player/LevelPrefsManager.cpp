@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "game/screens/HUD.h"
 #include "kit/controls/LookController.h"
 #include "kit/weapons/Weapon.h"

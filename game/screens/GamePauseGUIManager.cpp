@@ -1,7 +1,7 @@
 #include "game/screens/GamePauseGUIManager.h"
 
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "kit/controls/TouchButton.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/Time.h"

@@ -1,8 +1,8 @@
 #include "game/screens/LevelCompletionGUIManager.h"
 
 #include "game/core/LevelScenes.h"
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/ui/Label.h"

@@ -1,4 +1,4 @@
-#include "game/core/PlayerLookup.h"
+#include "game/player/PlayerLookup.h"
 
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/CameraController.h"
