@@ -12,6 +12,11 @@
 //
 // Sections: game state; kit references; templates and display instances; reticle and aim point;
 // health, hunger and thirst; time, bullet time and pause; zoom; use input; audio; operations.
+//
+// The methods are defined beside this header, one file per part: set-up (FPSPlayer.cpp), the
+// per-frame loop (FPSPlayerLoop.cpp), vitals (FPSPlayerVitals.cpp), use input (FPSPlayerUse.cpp),
+// bullet time, the action camera and shots (FPSPlayerShots.cpp) and the level's outcome
+// (FPSPlayerOutcome.cpp).
 
 #include <string>
 #include <vector>
@@ -341,7 +346,7 @@ public:
     /// Clears bulletTimeActive when set; the regulator then brings the time scale back to 1.
     void DeActivateBulletTime();
 
-    // Action camera (defined with the action camera, game/actioncam/).
+    // Action camera (FPSPlayerShots.cpp).
     void EnableCinemaCamPlayer();
     /// Ends the action camera now (the camera mover's leave, which judges the level). A shot
     /// whose camera has not entered yet returns the view all the same: the level is judged and
@@ -352,7 +357,7 @@ public:
     void DisableCinemaCamPlayer(float time);
     void RestoreActionCamTransform();
 
-    // Shots and the view (game/actioncam/). A shot owns the view from its release until it
+    // Shots and the view (FPSPlayerShots.cpp). A shot owns the view from its release until it
     // returns the view (the camera's leave, or the return of a shot whose camera never entered).
 
     /// Starts a shot (the bow's fire sequence, once per release); returns its number (never 0).
@@ -371,7 +376,7 @@ public:
     /// The camera mover's leave hands the view back (called before it judges the level).
     void ViewReturned() { viewShot_ = 0; }
 
-    // Level outcome (defined with the targets, game/targets/).
+    // Level outcome (FPSPlayerOutcome.cpp).
     void CheckStats();
     /// The level's result is decided: the girl hit, or no target left (judged or about to be).
     /// Gems are no longer taken: arrows could not change it.
@@ -379,7 +384,7 @@ public:
     void UpdateHUDTargets();
     void RestartMap(const std::string& name);
 
-    // Vitals (game/player/).
+    // Vitals (FPSPlayerVitals.cpp).
 
     /// Hurts the player: `attacker` (may be null) is tested for a block with a zoomed blocking
     /// weapon; the pain flash, a pain sound and the camera kick follow; death below 1 health.
@@ -464,12 +469,12 @@ private:
     void CommandFollowers(const engine::Vec3& point);
     engine::TextureHandle PickupReticleFor(const engine::SceneObject& object) const;
 
-    // Shots (ActionCamPlayer.cpp).
+    // Shots (FPSPlayerShots.cpp).
     /// The shot that owns the view (0: none) and the number of the last shot begun.
     int viewShot_ = 0;
     int lastShot_ = 0;
 
-    // Outcome (LevelOutcome.cpp).
+    // Outcome (FPSPlayerOutcome.cpp).
     /// The level was completed: the unlock key is written once.
     bool levelCompleted_ = false;
 };
