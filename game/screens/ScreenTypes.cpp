@@ -5,6 +5,7 @@
 #include "game/screens/GamePauseGUIManager.h"
 #include "game/screens/GemCountDisplay.h"
 #include "game/screens/HUD.h"
+#include "game/screens/HudAndPanels.h"
 #include "game/screens/LevelCompletionGUIManager.h"
 #include "game/screens/LevelScreenLayout.h"
 
@@ -18,6 +19,7 @@ void RegisterScreenTypes() {
     engine::TypeOf<GamePauseGUIManager>();
     engine::TypeOf<LevelCompletionGUIManager>();
     engine::TypeOf<ArrowsOverGUIManager>();
+    SetPlayerScreens(&HudAndPanels::Shared());
 }
 
 }  // namespace game
