@@ -1,7 +1,7 @@
 #include "game/arrow/ArrowLinks.h"
 
+#include "game/arrow/Girl.h"
 #include "game/player/FPSPlayer.h"
-#include "game/targets/PlayerObject.h"
 #include "kit/controls/CameraController.h"
 #include "kit/controls/MovementController.h"
 #include "platform/engine/core/SceneObject.h"
@@ -21,7 +21,7 @@ bool IsPlayerBody(const FPSPlayer& player, const engine::Collider& collider) {
 }
 
 void KillGirlOf(engine::Collider& collider) {
-    if (PlayerObject* girl = collider.Object().GetComponentInParent<PlayerObject>()) girl->Kill();
+    if (Girl* girl = collider.Object().GetComponentInParent<Girl>()) girl->Kill();
 }
 
 }  // namespace game
