@@ -8,6 +8,7 @@
 #include "game/screens/HudAndPanels.h"
 #include "game/screens/LevelCompletionGUIManager.h"
 #include "game/screens/LevelScreenLayout.h"
+#include "game/screens/PanelManager.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterScreenTypes() {
     engine::TypeOf<HUD>();
     engine::TypeOf<GemCountDisplay>();
     engine::TypeOf<LevelScreenLayout>();
+    engine::TypeOf<PanelManager>();
     engine::TypeOf<GameOverGUIManager>();
     engine::TypeOf<GamePauseGUIManager>();
     engine::TypeOf<LevelCompletionGUIManager>();

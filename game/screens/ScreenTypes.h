@@ -4,10 +4,10 @@
 
 namespace game {
 
-/// Registers HUD, GemCountDisplay, LevelScreenLayout and the four panel managers
-/// (GameOverGUIManager, GamePauseGUIManager, LevelCompletionGUIManager, ArrowsOverGUIManager) with
-/// the type registry, and the screens the player controller drives (HudAndPanels) with the
-/// player (idempotent).
+/// Registers HUD, GemCountDisplay, LevelScreenLayout and the four panel managers with their shared
+/// base (PanelManager, GameOverGUIManager, GamePauseGUIManager, LevelCompletionGUIManager,
+/// ArrowsOverGUIManager) with the type registry, and the screens the player controller drives
+/// (HudAndPanels) with the player (idempotent).
 void RegisterScreenTypes();
 
 }  // namespace game
