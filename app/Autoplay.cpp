@@ -372,7 +372,7 @@ const char* ShownOutcome() {
 }  // namespace
 
 bool Autoplay::ArrowStillFlying(Engine& engine, const kit::Weapon* bow) {
-    const game::ArrowObject* arrow = bow ? bow->CurrentArrowRef.Get() : nullptr;
+    const game::ArrowObject* arrow = bow ? game::CurrentArrow(*bow) : nullptr;
     if (!arrow || arrow->hit || !arrow->Object().ActiveInHierarchy()) return false;
     const auto targets = Targets(engine);
     const bool aimedBroken =

@@ -120,7 +120,7 @@ public:
         aim_ = inverse * weapon->LookDirection();
 
         const auto* controller = view->Object().GetComponent<kit::CameraController>();
-        game::FPSPlayer* player = weapon->FPSPlayerComponent.Get();
+        const game::FPSPlayer* player = game::AsFPSPlayer(weapon->FPSPlayerComponent.Get());
         thirdPerson_ = controller && controller->thirdPersonActive;
         playerPosition_ = player ? player->GetTransform().Position() : view->Position();
         spawnForward_ =

@@ -2,18 +2,12 @@
 
 #include "game/arrow/Girl.h"
 #include "game/player/FPSPlayer.h"
-#include "kit/controls/CameraController.h"
 #include "kit/controls/MovementController.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/Collider.h"
 
 namespace game {
-
-FPSPlayer* FindShotPlayer() {
-    kit::CameraController* controller = kit::CameraController::Main();
-    return controller ? controller->FPSPlayerComponent.Get() : nullptr;
-}
 
 bool IsPlayerBody(const FPSPlayer& player, const engine::Collider& collider) {
     const kit::MovementController* walker = player.FPSWalkerComponent.Get();

@@ -7,6 +7,7 @@
 #include "game/core/ShotLog.h"
 #include "game/core/WaitSeconds.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/LevelPrefsManager.h"
 #include "kit/controls/CameraMover.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
@@ -18,6 +19,8 @@ namespace {
 
 /// Game time between the checks of a timed bullet time, s.
 constexpr double kBulletTimeCheck = 0.1;
+/// The level tuning's default action-camera field of view, for a level without tuning.
+constexpr float kDefaultActionCamFov = 90;
 
 /// The camera mover is the kit's component on the player that switches views.
 kit::CameraMover* FindMover(const FPSPlayer& player) {
@@ -57,9 +60,22 @@ engine::Sequence DelayedLeave(FPSPlayer* player, float time) {
 
 }  // namespace
 
+int FPSPlayer::ShotReleased() {
+    if (!bulletTimeActive) {
+        bulletTimeActive = true;
+        engine::Log::Write("Bullet Time Activated at fire one shot");
+    }
+    return BeginShot();
+}
+
 int FPSPlayer::BeginShot() {
     viewShot_ = ++lastShot_;
     return viewShot_;
+}
+
+float FPSPlayer::ActionCamFov() const {
+    const LevelPrefsManager* prefs = LevelPrefsManager::Instance.Get();
+    return prefs ? prefs->ActionCamFov : kDefaultActionCamFov;
 }
 
 bool FPSPlayer::ActionCamOn() const {
