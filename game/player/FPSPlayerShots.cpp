@@ -1,6 +1,7 @@
-// The player controller's bullet-time and action-camera operations. Bullet time itself (easing
-// the time scale) is the regulator in the player's per-frame step; these only switch its flag
-// and the view. Every shot's camera effects end through the same three calls, in this order:
+// The player controller's bullet-time, action-camera and shot operations. Bullet time itself
+// (easing the time scale) is the regulator in the player's per-frame step; these only switch its
+// flag and the view. A shot starts at the bow's release (ShotReleased) and owns the view until it
+// returns it. Every shot's camera effects end through the same three calls, in this order:
 // DisableCinemaCamPlayer (at once or after a real-time delay), DeActivateBulletTime(),
 // RestoreActionCamTransform().
 
