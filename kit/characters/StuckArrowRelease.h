@@ -7,7 +7,7 @@
 // The arrows are the kit's projectiles (kit/Projectile.h); each one freed falls free as its game
 // implements it. The game's arrow is detached to the top of the scene keeping its world
 // placement, its rigid body made dynamic, its box collider made solid, its tag set to
-// kUsableTag (the player's use probe then treats it as a usable object) and its own `falling`
+// "Usable" (the player's use probe then treats it as a usable object) and its own `falling`
 // flag set, so it keeps its stuck logic while its body falls and goes back to the pool on its
 // own time.
 
@@ -16,9 +16,6 @@ class SceneObject;
 }
 
 namespace kit {
-
-/// The tag a freed arrow carries.
-inline constexpr const char* kUsableTag = "Usable";
 
 /// Frees every arrow (Projectile) under `object` (itself excluded; inactive objects skipped):
 /// each falls free (Projectile::FallFree). Main thread; call it before the object is deactivated
