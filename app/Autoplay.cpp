@@ -13,8 +13,8 @@
 #include "app/Script.h"
 #include "app/UiCommands.h"
 #include "game/arrow/ArrowObject.h"
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "game/screens/ArrowsOverGUIManager.h"
 #include "game/screens/GameOverGUIManager.h"
 #include "game/screens/LevelCompletionGUIManager.h"
@@ -373,7 +373,7 @@ const char* ShownOutcome() {
 }  // namespace
 
 bool Autoplay::ArrowStillFlying(Engine& engine, const kit::Weapon* bow) {
-    const game::ArrowObject* arrow = bow ? bow->CurrentArrowRef.Get() : nullptr;
+    const game::ArrowObject* arrow = bow ? game::CurrentArrow(*bow) : nullptr;
     if (!arrow || arrow->hit || !arrow->Object().ActiveInHierarchy()) return false;
     const auto targets = Targets(engine);
     const bool aimedBroken =

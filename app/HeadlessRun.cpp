@@ -13,7 +13,7 @@
 #include "app/Script.h"
 #include "app/Types.h"
 #include "app/Watch.h"
-#include "game/core/PlayerLookup.h"
+#include "game/player/PlayerLookup.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/JsonText.h"

@@ -14,8 +14,8 @@
 #include "app/Script.h"
 #include "app/Watch.h"
 #include "game/arrow/ArrowObject.h"
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "kit/controls/CameraController.h"
 #include "kit/controls/LookController.h"
 #include "kit/controls/TouchButton.h"
@@ -136,7 +136,7 @@ public:
         aim_ = inverse * weapon->LookDirection();
 
         const auto* controller = view->Object().GetComponent<kit::CameraController>();
-        game::FPSPlayer* player = weapon->FPSPlayerComponent.Get();
+        const game::FPSPlayer* player = game::AsFPSPlayer(weapon->FPSPlayerComponent.Get());
         thirdPerson_ = controller && controller->thirdPersonActive;
         playerPosition_ = player ? player->GetTransform().Position() : view->Position();
         spawnForward_ =

@@ -1,5 +1,7 @@
 #include "kit/KitTypes.h"
 
+#include "kit/Player.h"
+#include "kit/Projectile.h"
 #include "kit/characters/BreakableObject.h"
 #include "kit/characters/CharacterAI.h"
 #include "kit/characters/CharacterDamage.h"
@@ -25,6 +27,10 @@
 namespace kit {
 
 void RegisterKitTypes() {
+    // What the game implements: its player controller and its arrows derive from these.
+    TypeOf<Player>();
+    TypeOf<Projectile>();
+
     RegisterControlsTypes();
 
     TypeOf<Weapon>();

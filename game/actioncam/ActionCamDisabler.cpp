@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/actioncam/ShotLog.h"
-#include "game/arrow/ArrowLinks.h"
 #include "game/arrow/ArrowObject.h"
+#include "game/core/ShotLog.h"
 #include "game/core/Tags.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/physics/Collider.h"
@@ -19,7 +19,7 @@ void ActionCamDisabler::Reflect(engine::TypeBuilder<ActionCamDisabler>& t) {
 }
 
 void ActionCamDisabler::OnFirstFrame() {
-    FPSPlayerComponent = FindShotPlayer();
+    FPSPlayerComponent = FindPlayer();
 }
 
 void ActionCamDisabler::OnTriggerContact(engine::Collider& other) {

@@ -1,14 +1,15 @@
 // The arrow's hit resolution: what a hit ray's hit does. The view's return and the end of bullet
 // time come first and always; then the arrow sticks (once per flight), pushes and rides a
 // movable object, damages the kit's receivers chosen by the struck object's layer, shows the
-// impact and, a moment later, stops being an "Arrow".
+// impact and, a moment later, stops being an "Arrow". Also the release of a stuck arrow whose
+// object goes away (FallFree).
 
 #include <string>
 
-#include "game/actioncam/ShotLog.h"
 #include "game/arrow/ArrowLinks.h"
 #include "game/arrow/ArrowObject.h"
 #include "game/core/Layers.h"
+#include "game/core/ShotLog.h"
 #include "game/core/Tags.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/characters/BreakableObject.h"
@@ -160,6 +161,23 @@ void ArrowObject::DamageByLayer(engine::Collider& c) {
         default:
             break;
     }
+}
+
+void ArrowObject::FallFree() {
+    engine::SceneObject& object = Object();
+    object.GetTransform().SetParent(nullptr, true);
+    // The arrow takes its body and box at launch; an arrow never launched has them unset.
+    engine::RigidBody* body =
+        myRigidbody ? myRigidbody.Get() : object.GetComponent<engine::RigidBody>();
+    if (body) {
+        body->SetKinematic(false);
+        body->WakeUp();
+    }
+    engine::BoxCollider* box =
+        myBoxCol ? myBoxCol.Get() : object.GetComponent<engine::BoxCollider>();
+    if (box) box->SetTrigger(false);
+    object.SetTag(std::string(tags::kUsable));
+    falling = true;
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #include "game/arrow/ArrowLinks.h"
 
+#include "game/arrow/Girl.h"
 #include "game/player/FPSPlayer.h"
-#include "game/targets/PlayerObject.h"
-#include "kit/controls/CameraController.h"
 #include "kit/controls/MovementController.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/physics/CapsuleCollider.h"
@@ -10,18 +9,13 @@
 
 namespace game {
 
-FPSPlayer* FindShotPlayer() {
-    kit::CameraController* controller = kit::CameraController::Main();
-    return controller ? controller->FPSPlayerComponent.Get() : nullptr;
-}
-
 bool IsPlayerBody(const FPSPlayer& player, const engine::Collider& collider) {
     const kit::MovementController* walker = player.FPSWalkerComponent.Get();
     return walker && walker->Capsule() == &collider;
 }
 
 void KillGirlOf(engine::Collider& collider) {
-    if (PlayerObject* girl = collider.Object().GetComponentInParent<PlayerObject>()) girl->Kill();
+    if (Girl* girl = collider.Object().GetComponentInParent<Girl>()) girl->Kill();
 }
 
 }  // namespace game

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "game/actioncam/ShotLog.h"
-#include "game/actioncam/WaitSeconds.h"
 #include "game/arrow/ArrowLinks.h"
+#include "game/core/ShotLog.h"
 #include "game/core/Tags.h"
+#include "game/core/WaitSeconds.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "kit/weapons/ObjectPool.h"
 #include "kit/weapons/OneShotAudio.h"
 #include "platform/engine/core/Engine.h"
@@ -87,7 +88,7 @@ void ArrowObject::InitializeProjectile() {
     shotTime = Time::Real();
     // While the action camera is the main camera there is no controller to ask; the player of
     // the arrow's last flight is the same.
-    if (FPSPlayer* shooter = FindShotPlayer()) FPSPlayerComponent = shooter;
+    if (FPSPlayer* shooter = FindPlayer()) FPSPlayerComponent = shooter;
     // A launch starts a new flight: a return scheduled by an earlier flight's time-out must not
     // pull this one out of the air (the pool may hand out an arrow still waiting for it).
     CancelCalls("RestoreThisArrowToPool");

@@ -1,7 +1,8 @@
 #pragma once
 // ArrowObject: one arrow of the arrow pool, from the bow's launch until it goes back to the pool.
 //
-// The bow's fire sequence takes an idle arrow from the pool, calls InitializeProjectile() and
+// The arrow is the kit's Projectile (kit/Projectile.h). The bow's fire sequence takes an idle
+// arrow from the pool and hands it the shot (HandOff: InitializeProjectile() among the rest),
 // then gives the rigid body its launch impulse. From then on the arrow runs its own life: the
 // launch ray picks how slow bullet time gets, every frame the arrow turns along its velocity,
 // looks ahead (slowing time further near a target or the girl) and casts a short hit ray; a hit
@@ -18,7 +19,7 @@
 // launch sets the local scale to that recorded scale + kFlightScaleAdd, so all launches of all
 // arrows have the same scale however often an arrow flies.
 
-#include "platform/engine/core/Component.h"
+#include "kit/Projectile.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Sequence.h"
 #include "platform/engine/physics/Physics.h"
@@ -35,8 +36,8 @@ namespace game {
 
 class FPSPlayer;
 
-class ArrowObject : public engine::Component {
-    ENGINE_COMPONENT(ArrowObject, engine::Component)
+class ArrowObject : public kit::Projectile {
+    ENGINE_COMPONENT(ArrowObject, kit::Projectile)
 public:
     static void Reflect(engine::TypeBuilder<ArrowObject>& t);
 
@@ -52,6 +53,10 @@ public:
     static constexpr float kUntagDelay = 0.2f;
     /// Real time from sticking to the view's return to the player, s.
     static constexpr float kViewReturnDelay = 1;
+    /// Real time from the launch to the action camera's switch, s.
+    static constexpr float kActionCamDelay = 0.15f;
+    /// Real time from the action camera's switch to the trail's reappearance, s.
+    static constexpr float kTrailDelay = 0.02f;
     /// Distance from a character part's origin a stuck arrow is pulled to, m.
     static constexpr float kBodyPartDepth = 0.15f;
 
@@ -71,11 +76,11 @@ public:
     bool falling = false;
     /// Base damage handed to the damage receivers.
     float damage = 50;
-    /// Read by the fire sequence: damageAddAmt = damageAdd × draw strength.
+    /// Read by the hand-off: damageAddAmt = damageAdd × draw strength.
     float damageAdd = 20;
     /// Impulse given to a struck rigid body, N·s.
     float force = 3;
-    /// Extra damage of this shot (written by the fire sequence).
+    /// Extra damage of this shot (written by the hand-off).
     float damageAddAmt = 0;
     /// The player whose bullet time and action camera the arrow drives (taken at launch).
     engine::Ref<FPSPlayer> FPSPlayerComponent;
@@ -83,9 +88,9 @@ public:
     double hitTime = 0;
     /// Game time a stuck arrow stays before it returns to the pool, s.
     float waitDuration = 30;
-    /// The arrow's pool index (written by the fire sequence).
+    /// The arrow's pool index (written by the hand-off).
     int objectPoolIndex = 0;
-    /// The shot that launched the arrow (written by the fire sequence; 0 for a launch outside
+    /// The shot that launched the arrow (written by the hand-off; 0 for a launch outside
     /// it). Once that shot has returned the view, the arrow no longer ends the action camera or
     /// bullet time: they belong to a newer shot, or to nobody.
     int shot = 0;
@@ -104,10 +109,21 @@ public:
     float hitCheckDist = 0.4f;
     /// Layers all three rays test (authored).
     int rayMask = engine::kDefaultRaycastLayers;
-    /// Strength of this shot (written by the fire sequence); lengthens the hit ray.
+    /// Strength of this shot (written by the hand-off); lengthens the hit ray.
     float velFactor = 0;
 
-    /// The launch: called by the fire sequence right after the arrow is taken from the pool and
+    /// The bow's hand-off (ArrowHandOff.cpp), after the pool and before the launch impulse: the
+    /// arrow takes the shot's number and its launch (InitializeProjectile), the bow keeps it as
+    /// its CurrentArrowRef, the action camera's follow rig targets it, its trail hides, the draw
+    /// sets its extra damage, its strength and its pool index, and the bow starts the action
+    /// camera's delay: kActionCamDelay s of real time later, unless the arrow has been launched
+    /// again or the shot no longer owns the view, the trail shows again (kTrailDelay s on) and
+    /// the view switches to the action camera.
+    void HandOff(kit::Weapon& bow, int shotNumber) override;
+    /// The stuck-arrow release (ArrowHit.cpp): detached to the top of the scene where it is, its
+    /// body dynamic and awake, its box solid, tagged "Usable", `falling` set.
+    void FallFree() override;
+    /// The launch: called by the hand-off right after the arrow is taken from the pool and
     /// before the launch impulse. Tags the arrow "Arrow", plays the shot sound, resets the
     /// flight and sets the player's bullet-time speed from the launch ray.
     void InitializeProjectile();
@@ -147,5 +163,9 @@ private:
 
     engine::Vec3 recordedScale_{1, 1, 1};
 };
+
+/// The arrow `bow` launched last (its CurrentArrowRef, which the kit knows as a Projectile), or
+/// null before its first shot or once that arrow is gone.
+ArrowObject* CurrentArrow(const kit::Weapon& bow);
 
 }  // namespace game

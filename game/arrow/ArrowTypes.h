@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// Registers ArrowObject (idempotent).
+/// Registers ArrowObject and Girl, what an arrow strikes fatally (idempotent).
 void RegisterArrowTypes();
 
 }  // namespace game

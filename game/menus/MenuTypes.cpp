@@ -3,6 +3,7 @@
 #include "game/menus/AudioManager.h"
 #include "game/menus/DebugTest.h"
 #include "game/menus/Init.h"
+#include "game/menus/InterstitialLink.h"
 #include "game/menus/LevelLabelDummy.h"
 #include "game/menus/LevelLockLook.h"
 #include "game/menus/LevelsManager.h"
@@ -32,6 +33,7 @@ void RegisterMenuTypes() {
     engine::TypeOf<MenuScreenLayout>();
     engine::TypeOf<SettingsPanel>();
     engine::TypeOf<RatePromptLayout>();
+    kit::SetGameLink(&InterstitialLink::Shared());
 }
 
 }  // namespace game

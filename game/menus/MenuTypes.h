@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers every component class of game/menus with the type registry.
+/// Registers every component class of game/menus with the type registry, and the level fade's
+/// interstitial (InterstitialLink) with the kit (idempotent).
 void RegisterMenuTypes();
 
 }  // namespace game

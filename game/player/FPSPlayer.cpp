@@ -38,20 +38,9 @@ using namespace engine;
 
 void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
     t.ExecutionOrder(kExecutionOrder);
-    // Game state and references.
-    t.Field("autoCam", &FPSPlayer::autoCam)
-        .Field("isGirlDead", &FPSPlayer::isGirlDead)
-        .Field("targets", &FPSPlayer::targets)
-        .Field("IronsightsComponent", &FPSPlayer::IronsightsComponent)
-        .Field("InputComponent", &FPSPlayer::InputComponent)
-        .Field("FPSWalkerComponent", &FPSPlayer::FPSWalkerComponent)
-        .Field("MouseLookComponent", &FPSPlayer::MouseLookComponent)
-        .Field("CameraControlComponent", &FPSPlayer::CameraControlComponent)
+    // Game state and references (the kit Player registers its own).
+    t.Field("targets", &FPSPlayer::targets)
         .Field("weaponObj", &FPSPlayer::weaponObj)
-        .Field("PlayerWeaponsComponent", &FPSPlayer::PlayerWeaponsComponent)
-        .Field("WeaponEffectsComponent", &FPSPlayer::WeaponEffectsComponent)
-        .Field("WeaponBehaviorComponent", &FPSPlayer::WeaponBehaviorComponent)
-        .Field("WeaponPivotComponent", &FPSPlayer::WeaponPivotComponent)
         .Field("NPCMgrObj", &FPSPlayer::NPCMgrObj)
         .Field("NPCRegistryComponent", &FPSPlayer::NPCRegistryComponent);
     // Templates and authored objects.
@@ -63,7 +52,6 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .Field("helpGuiObj", &FPSPlayer::helpGuiObj)
         .Field("CrosshairGuiObj", &FPSPlayer::CrosshairGuiObj)
         .Field("hitmarkerGuiObj", &FPSPlayer::hitmarkerGuiObj)
-        .Field("ammoGuiObj", &FPSPlayer::ammoGuiObj)
         .Field("blockParticles", &FPSPlayer::blockParticles)
         .Field("blockParticlesPos", &FPSPlayer::blockParticlesPos);
     // Reticle and aim point.
@@ -79,14 +67,9 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .Field("hitTime", &FPSPlayer::hitTime)
         .Field("hitMarkerState", &FPSPlayer::hitMarkerState)
         .Field("rayMask", &FPSPlayer::rayMask)
-        .Field("reachDistance", &FPSPlayer::reachDistance)
-        .Field("raycastCrosshair", &FPSPlayer::raycastCrosshair)
-        .Field("dzAiming", &FPSPlayer::dzAiming);
+        .Field("reachDistance", &FPSPlayer::reachDistance);
     // Health, hunger and thirst.
-    t.Field("hitPoints", &FPSPlayer::hitPoints)
-        .Field("maximumHitPoints", &FPSPlayer::maximumHitPoints)
-        .Field("showHealth", &FPSPlayer::showHealth)
-        .Field("showAmmo", &FPSPlayer::showAmmo)
+    t.Field("showHealth", &FPSPlayer::showHealth)
         .Field("showHpUnderZero", &FPSPlayer::showHpUnderZero)
         .Field("invulnerable", &FPSPlayer::invulnerable)
         .Field("regenerateHealth", &FPSPlayer::regenerateHealth)
@@ -121,8 +104,7 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .Field("showHelpText", &FPSPlayer::showHelpText)
         .Field("removeTemplateRoot", &FPSPlayer::removeTemplateRoot);
     // Zoom and use input.
-    t.Field("zoomed", &FPSPlayer::zoomed)
-        .Field("zoomStart", &FPSPlayer::zoomStart)
+    t.Field("zoomStart", &FPSPlayer::zoomStart)
         .Field("zoomStartState", &FPSPlayer::zoomStartState)
         .Field("zoomEnd", &FPSPlayer::zoomEnd)
         .Field("zoomEndState", &FPSPlayer::zoomEndState)
@@ -138,8 +120,7 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
         .Field("painDrown", &FPSPlayer::painDrown)
         .Field("die", &FPSPlayer::die)
         .Field("dieDrown", &FPSPlayer::dieDrown)
-        .Field("SloMoShoot", &FPSPlayer::SloMoShoot)
-        .Field("jumpfx", &FPSPlayer::jumpfx);
+        .Field("SloMoShoot", &FPSPlayer::SloMoShoot);
     // Called by name: the death message, and the pickups' and hazards' single-argument calls.
     t.Method("Die", &FPSPlayer::Die)
         .Method("UpdateHunger", &FPSPlayer::UpdateHunger)

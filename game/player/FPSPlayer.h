@@ -4,24 +4,34 @@
 // ties them together and holds what the archery game adds: the arrow and target counts, bullet
 // time, the switch to the action camera, pause, zoom and the level's outcome.
 //
-// Almost every component of the game finds the level's player through the main camera's
-// camera controller (its FPSPlayerComponent) and reads or writes the fields below directly, so
-// they are public and named as the rest of the game names them. Fields the game's code only
-// reads come from the player template or the level (authored); the others start at the values
-// given here.
+// The controller is the kit's Player (kit/Player.h): the kit's components know the player only
+// as that base, which holds the player's kit components and the states the kit reads and writes
+// (zoomed, isGirlDead, health, the ammunition display, ...); this class implements its
+// operations.
 //
-// Sections: game state; kit references; templates and display instances; reticle and aim point;
-// health, hunger and thirst; time, bullet time and pause; zoom; use input; audio; operations.
+// Almost every component of the game finds the level's player through the main camera's
+// camera controller (its FPSPlayerComponent) and reads or writes the fields below and the kit
+// Player's directly, so they are public and named as the rest of the game names them. Fields
+// the game's code only reads come from the player template or the level (authored); the others
+// start at the values given here.
+//
+// Sections: game state; kit references (beyond the kit Player's); templates and display
+// instances; reticle and aim point; health, hunger and thirst; time, bullet time and pause; zoom;
+// use input; audio; operations.
+//
+// The methods are defined beside this header, one file per part: set-up (FPSPlayer.cpp), the
+// per-frame loop (FPSPlayerLoop.cpp), vitals (FPSPlayerVitals.cpp), use input (FPSPlayerUse.cpp),
+// bullet time, the action camera and shots (FPSPlayerShots.cpp) and the level's outcome
+// (FPSPlayerOutcome.cpp).
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/core/Value.h"
-
-#include "platform/engine/core/Component.h"
+#include "kit/Player.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Sequence.h"
 #include "platform/engine/core/Template.h"
+#include "platform/engine/core/Value.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Rect.h"
 #include "platform/engine/render/TextureAsset.h"
@@ -37,19 +47,10 @@ class Transform;
 }  // namespace engine
 
 namespace kit {
-class AimingView;
-class CameraController;
 class CharacterAI;
-class FollowCamera;
-class InputReader;
-class LookController;
-class MovementController;
 class NpcRegistry;
 class TextDisplay;
 class Weapon;
-class WeaponEffects;
-class WeaponHolder;
-class WeaponPivot;
 }  // namespace kit
 
 namespace game {
@@ -57,41 +58,26 @@ namespace game {
 class PlayerObject;
 class ZoomManager;
 
-class FPSPlayer : public engine::Component {
-    ENGINE_COMPONENT(FPSPlayer, engine::Component)
+class FPSPlayer : public kit::Player {
+    ENGINE_COMPONENT(FPSPlayer, kit::Player)
 public:
     static void Reflect(engine::TypeBuilder<FPSPlayer>& t);
 
     // --- Game state ---
 
-    /// The action camera's follow rig (authored); the fire sequence points it at each arrow.
-    engine::Ref<kit::FollowCamera> autoCam;
     /// The girl, registered by her own first-frame step; the controller never reads it.
     engine::Ref<PlayerObject> GirlObject;
     /// The zoom slider's manager, found at the first frame; may stay empty.
     engine::Ref<ZoomManager> zoomManager;
-    /// An arrow has hit the girl.
-    bool isGirlDead = false;
     /// Targets still to break; may go to zero or below (all broken).
     int targets = 0;
 
     // --- The player's kit components and objects (filled at the first frame unless authored) ---
+    // (Those the kit itself uses, from IronsightsComponent to WeaponPivotComponent, are the kit
+    // Player's.)
 
-    engine::Ref<kit::AimingView> IronsightsComponent;
-    engine::Ref<kit::InputReader> InputComponent;
-    engine::Ref<kit::MovementController> FPSWalkerComponent;
-    /// On the parent of the main camera.
-    engine::Ref<kit::LookController> MouseLookComponent;
-    /// On the main camera.
-    engine::Ref<kit::CameraController> CameraControlComponent;
     /// The camera controller's weapon object.
     engine::Ref<engine::SceneObject> weaponObj;
-    engine::Ref<kit::WeaponHolder> PlayerWeaponsComponent;
-    engine::Ref<kit::WeaponEffects> WeaponEffectsComponent;
-    /// The bow (authored).
-    engine::Ref<kit::Weapon> WeaponBehaviorComponent;
-    /// Authored.
-    engine::Ref<kit::WeaponPivot> WeaponPivotComponent;
     /// The object named "NPC Manager".
     engine::Ref<engine::SceneObject> NPCMgrObj;
     engine::Ref<kit::NpcRegistry> NPCRegistryComponent;
@@ -116,8 +102,6 @@ public:
     /// Each carries a screen image: the reticle and the hit marker.
     engine::TemplateRef CrosshairGuiObj;
     engine::TemplateRef hitmarkerGuiObj;
-    /// The ammunition display, read by the weapon holder at its first frame.
-    engine::TemplateRef ammoGuiObj;
     /// Whose child particle systems show a blocked hit (authored).
     engine::Ref<engine::SceneObject> blockParticles;
     /// Distance of the block particles in front of the view, m (authored).
@@ -142,8 +126,8 @@ public:
     engine::Ref<engine::ScreenText> healthGuiText;
     engine::Ref<engine::ScreenText> HungerGUIText;
     engine::Ref<engine::ScreenText> ThirstGUIText;
+    /// The reticle's instance (its image is the kit Player's CrosshairGuiTexture).
     engine::Ref<engine::SceneObject> CrosshairGuiObjInstance;
-    engine::Ref<engine::ScreenImage> CrosshairGuiTexture;
     engine::Ref<engine::SceneObject> hitmarkerGuiObjInstance;
     engine::Ref<engine::ScreenImage> hitmarkerGuiTexture;
 
@@ -189,18 +173,12 @@ public:
     /// Aim point on the screen: pixels, and fractions of the screen.
     engine::Vec3 camCrosshairPos{0, 0, 0};
     engine::Vec3 crosshairPos{0, 0, 0};
-    /// Dead-zone aiming modes, written by the weapon pivot.
-    bool raycastCrosshair = false;
-    bool dzAiming = false;
 
     // --- Health, hunger and thirst ---
 
-    float hitPoints = 100;
-    float maximumHitPoints = 200;
+    // (hitPoints and maximumHitPoints are the kit Player's.)
     /// The health display is shown (authored).
     bool showHealth = true;
-    /// Read by the weapon component at its first frame (authored).
-    bool showAmmo = true;
     bool showHpUnderZero = true;
     bool invulnerable = false;
     /// Authored.
@@ -279,8 +257,7 @@ public:
 
     // --- Zoom ---
 
-    /// The view is zoomed (read by many kit components).
-    bool zoomed = false;
+    // (zoomed is the kit Player's.)
     /// The zoom-out of the last zoom has been performed.
     bool zoomBtnState = true;
     /// Game time of the last zoom-out, s.
@@ -326,22 +303,20 @@ public:
     std::string dieDrown;
     /// Played by the arrow at each launch.
     std::string SloMoShoot;
-    /// Played by the movement component at each jump.
-    std::string jumpfx;
 
     // --- Operations ---
 
     /// Stamps a weapon hit for the hit marker: hitTime = game time now, hitMarkerState cleared.
-    void UpdateHitTime();
+    void UpdateHitTime() override;
     /// Bullet time for `duration` s of game time. Returns the sequence; the caller starts it
     /// on this component (StartSequence). It does nothing when bullet time is already on;
     /// otherwise it sets bulletTimeActive and, checking every 0.1 s of game time, clears it
     /// once the duration has passed (even if another writer set it again meanwhile).
-    engine::Sequence ActivateBulletTime(float duration);
+    engine::Sequence ActivateBulletTime(float duration) override;
     /// Clears bulletTimeActive when set; the regulator then brings the time scale back to 1.
     void DeActivateBulletTime();
 
-    // Action camera (defined with the action camera, game/actioncam/).
+    // Action camera (FPSPlayerShots.cpp).
     void EnableCinemaCamPlayer();
     /// Ends the action camera now (the camera mover's leave, which judges the level). A shot
     /// whose camera has not entered yet returns the view all the same: the level is judged and
@@ -352,10 +327,13 @@ public:
     void DisableCinemaCamPlayer(float time);
     void RestoreActionCamTransform();
 
-    // Shots and the view (game/actioncam/). A shot owns the view from its release until it
+    // Shots and the view (FPSPlayerShots.cpp). A shot owns the view from its release until it
     // returns the view (the camera's leave, or the return of a shot whose camera never entered).
 
-    /// Starts a shot (the bow's fire sequence, once per release); returns its number (never 0).
+    /// The bow's release (kit Player): switches bullet time on (logged) unless it is on, then
+    /// begins the shot (BeginShot) and returns its number.
+    int ShotReleased() override;
+    /// Starts a shot (once per release); returns its number (never 0).
     int BeginShot();
     /// The number of the shot that owns the view now; 0 while the player has it.
     int ViewShot() const { return viewShot_; }
@@ -369,17 +347,20 @@ public:
     /// judged at once.
     bool HasView() const { return viewShot_ == 0 && !ActionCamOn(); }
     /// The camera mover's leave hands the view back (called before it judges the level).
-    void ViewReturned() { viewShot_ = 0; }
+    void ViewReturned() override { viewShot_ = 0; }
+    /// The level tuning's action-camera field of view (LevelPrefsManager), 90 degrees without
+    /// one.
+    float ActionCamFov() const override;
 
-    // Level outcome (defined with the targets, game/targets/).
-    void CheckStats();
+    // Level outcome (FPSPlayerOutcome.cpp).
+    void CheckStats() override;
     /// The level's result is decided: the girl hit, or no target left (judged or about to be).
     /// Gems are no longer taken: arrows could not change it.
     bool LevelDecided() const { return isGirlDead || targets <= 0 || levelCompleted_; }
     void UpdateHUDTargets();
     void RestartMap(const std::string& name);
 
-    // Vitals (game/player/).
+    // Vitals (FPSPlayerVitals.cpp).
 
     /// Hurts the player: `attacker` (may be null) is tested for a block with a zoomed blocking
     /// weapon; the pain flash, a pain sound and the camera kick follow; death below 1 health.
@@ -388,7 +369,7 @@ public:
     /// object whose transform attacks, or empty) and the melee flag (a bool). Missing or
     /// mistyped elements count as 0, no attacker and false.
     void ApplyDamageEmerald(const std::vector<engine::Value>& DamageArray);
-    void HealPlayer(float healAmt, bool isHungryThirsty);
+    void HealPlayer(float healAmt, bool isHungryThirsty) override;
     void UpdateHunger(float hungerAmt);
     void UpdateThirst(float thirstAmt);
     void Die();
@@ -464,12 +445,12 @@ private:
     void CommandFollowers(const engine::Vec3& point);
     engine::TextureHandle PickupReticleFor(const engine::SceneObject& object) const;
 
-    // Shots (ActionCamPlayer.cpp).
+    // Shots (FPSPlayerShots.cpp).
     /// The shot that owns the view (0: none) and the number of the last shot begun.
     int viewShot_ = 0;
     int lastShot_ = 0;
 
-    // Outcome (LevelOutcome.cpp).
+    // Outcome (FPSPlayerOutcome.cpp).
     /// The level was completed: the unlock key is written once.
     bool levelCompleted_ = false;
 };

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerScreens.h"
 #include "game/player/ZoomManager.h"
-#include "game/screens/GamePauseGUIManager.h"
 #include "kit/controls/AimingView.h"
 #include "kit/controls/CameraController.h"
 #include "kit/controls/InputReader.h"
@@ -64,8 +64,7 @@ void FPSPlayer::PauseStep() {
     // and unjudged, under the pause panel.
     if (viewShot_ != 0) return;
     if (Time::Scale() > 0) {
-        // The pause panel is part of every level; a level without one still pauses.
-        if (GamePauseGUIManager::Instance) GamePauseGUIManager::Instance->TweenGamePauseGui();
+        if (PlayerScreens* screens = FindPlayerScreens()) screens->OpenPausePanel();
         paused = true;
         pauseTime = Time::Scale();
         Time::SetScale(0);

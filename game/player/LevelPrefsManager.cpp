@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
-#include "game/screens/HUD.h"
+#include "game/player/PlayerLookup.h"
+#include "game/player/PlayerScreens.h"
 #include "kit/controls/LookController.h"
 #include "kit/weapons/Weapon.h"
-#include "platform/engine/ui/Label.h"
 
 namespace game {
 
@@ -56,8 +55,9 @@ void LevelPrefsManager::OnFirstFrame() {
     look.minimumY = ThisMinY;
     look.maximumY = ThisMaxY;
     player.targets = ThisMaxTargets;
-    HUD::Instance->ArrowsLabel->SetText(std::to_string(ThisMaxArrow));
-    HUD::Instance->TargetLabel->SetText(std::to_string(ThisMaxTargets));
+    PlayerScreens& screens = GetPlayerScreens();
+    screens.ShowArrowCount(ThisMaxArrow);
+    screens.ShowTargetCount(ThisMaxTargets);
 }
 
 void LevelPrefsManager::AddArrowsToBow(int val) {

@@ -1,8 +1,8 @@
 #include "game/player/ZoomManager.h"
 
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
 #include "game/player/LevelPrefsManager.h"
+#include "game/player/PlayerLookup.h"
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"

@@ -1,7 +1,5 @@
 #include "game/screens/ArrowsOverGUIManager.h"
 
-#include "game/core/PlayerLookup.h"
-#include "game/player/FPSPlayer.h"
 #include "game/screens/GameOverGUIManager.h"
 #include "kit/controls/TouchButton.h"
 #include "platform/engine/core/SceneObject.h"
@@ -14,10 +12,7 @@ using namespace engine;
 Ref<ArrowsOverGUIManager> ArrowsOverGUIManager::Instance;
 
 void ArrowsOverGUIManager::Reflect(TypeBuilder<ArrowsOverGUIManager>& t) {
-    t.Field("FPSPlayerComponent", &ArrowsOverGUIManager::FPSPlayerComponent)
-        .Field("LobbyBtnObj", &ArrowsOverGUIManager::LobbyBtnObj)
-        .Field("RetryBtnObj", &ArrowsOverGUIManager::RetryBtnObj)
-        .Field("ObjectsToHide", &ArrowsOverGUIManager::ObjectsToHide)
+    t.Field("RetryBtnObj", &ArrowsOverGUIManager::RetryBtnObj)
         .Field("RigComponents", &ArrowsOverGUIManager::RigComponents)
         .Method("ArrowsOverd", &ArrowsOverGUIManager::ArrowsOverd)
         .Method("TweenArrowsOverOn", &ArrowsOverGUIManager::TweenArrowsOverOn)
@@ -31,19 +26,12 @@ void ArrowsOverGUIManager::OnCreate() {
     Instance = this;
 }
 
-void ArrowsOverGUIManager::OnFirstFrame() {
-    FPSPlayerComponent = FindPlayer();
-    RigComponents = panels::CollectRigButtons();
-    Object().SetActive(false);
-}
-
-void ArrowsOverGUIManager::OnFrame() {
-    // A gem or a leaving button decides: the back key is taken and does nothing.
-    backKey_.Pressed();
-}
-
 void ArrowsOverGUIManager::OnRemove() {
     if (Instance == this) Instance.Reset();
+}
+
+void ArrowsOverGUIManager::CollectControls() {
+    RigComponents = panels::CollectRigButtons();
 }
 
 void ArrowsOverGUIManager::ArrowsOverd() {
@@ -52,7 +40,7 @@ void ArrowsOverGUIManager::ArrowsOverd() {
 }
 
 void ArrowsOverGUIManager::TweenArrowsOverOn() {
-    panels::Open(*this, backKey_);
+    OpenPanel();
 }
 
 void ArrowsOverGUIManager::TweenarrowsOverOff() {
@@ -67,16 +55,12 @@ void ArrowsOverGUIManager::ArrowsRecieved() {
 
 void ArrowsOverGUIManager::RetryButtonAction() {
     GameOverGUIManager::Instance->returningToLobby = true;
-    panels::FadeOut(*this);
-    panels::StopButtons(*this);
-    FPSPlayerComponent->RestartMap(panels::ActiveSceneName());
+    FadeOutAndLeave(panels::ActiveSceneName());
 }
 
 void ArrowsOverGUIManager::ReturnToLobbyButtonAction() {
     GameOverGUIManager::Instance->returningToLobby = true;
-    panels::FadeOut(*this);
-    panels::StopButtons(*this);
-    FPSPlayerComponent->RestartMap("Menu");
+    FadeOutAndLeave("Menu");
 }
 
 }  // namespace game

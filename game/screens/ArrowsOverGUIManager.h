@@ -4,38 +4,26 @@
 // controls back); its retry and return buttons set the game-over manager's leaving flag and
 // leave the level.
 //
-// The manager sits on the panel's scene object, which carries the panel's widget and alpha
-// tween. The object is authored active so the creation step runs; the first-frame step hides it.
+// What it shares with the other panel managers is PanelManager's.
 
-#include "game/screens/PanelControls.h"
-#include "platform/engine/core/Component.h"
+#include "game/screens/PanelManager.h"
 
 namespace game {
 
-class FPSPlayer;
-
-class ArrowsOverGUIManager : public engine::Component {
-    ENGINE_COMPONENT(ArrowsOverGUIManager, engine::Component)
+class ArrowsOverGUIManager : public PanelManager {
+    ENGINE_COMPONENT(ArrowsOverGUIManager, PanelManager)
 public:
     static void Reflect(engine::TypeBuilder<ArrowsOverGUIManager>& t);
 
     /// The level's arrows-over manager; set in the creation step.
     static engine::Ref<ArrowsOverGUIManager> Instance;
 
-    /// Taken at the first-frame step from the main camera's camera controller.
-    engine::Ref<FPSPlayer> FPSPlayerComponent;
-    /// The panel's buttons (authored; no behaviour reads them).
-    engine::Ref<engine::SceneObject> LobbyBtnObj;
+    /// The panel's retry button (authored; no behaviour reads it).
     engine::Ref<engine::SceneObject> RetryBtnObj;
-    /// Deactivated while the panel is up (authored).
-    HiddenObjects ObjectsToHide;
     /// The active rig's touch buttons, collected at the first-frame step.
     RigButtons RigComponents;
 
     void OnCreate() override;
-    void OnFirstFrame() override;
-    /// The back key while the panel is up (taken, no action).
-    void OnFrame() override;
     void OnRemove() override;
 
     /// Disables every rig button, deactivates every object of ObjectsToHide.
@@ -51,8 +39,8 @@ public:
     /// Sets the game-over manager's returningToLobby, fades out, loads "Menu".
     void ReturnToLobbyButtonAction();
 
-private:
-    panels::BackKey backKey_;
+protected:
+    void CollectControls() override;
 };
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/screens/GameOverGUIManager.h"
 
-#include "game/core/PlayerLookup.h"
-#include "game/player/FPSPlayer.h"
 #include "kit/controls/TouchButton.h"
 #include "platform/engine/core/SceneObject.h"
 
@@ -12,10 +10,7 @@ using namespace engine;
 Ref<GameOverGUIManager> GameOverGUIManager::Instance;
 
 void GameOverGUIManager::Reflect(TypeBuilder<GameOverGUIManager>& t) {
-    t.Field("FPSPlayerComponent", &GameOverGUIManager::FPSPlayerComponent)
-        .Field("LobbyBtnObj", &GameOverGUIManager::LobbyBtnObj)
-        .Field("RetryBtnObj", &GameOverGUIManager::RetryBtnObj)
-        .Field("ObjectsToHide", &GameOverGUIManager::ObjectsToHide)
+    t.Field("RetryBtnObj", &GameOverGUIManager::RetryBtnObj)
         .Field("RigComponents", &GameOverGUIManager::RigComponents)
         .Field("returningToLobby", &GameOverGUIManager::returningToLobby)
         .Method("GirlDied", &GameOverGUIManager::GirlDied)
@@ -28,20 +23,12 @@ void GameOverGUIManager::OnCreate() {
     Instance = this;
 }
 
-void GameOverGUIManager::OnFirstFrame() {
-    FPSPlayerComponent = FindPlayer();
-    RigComponents = panels::CollectRigButtons();
-    Object().SetActive(false);
-}
-
-void GameOverGUIManager::OnFrame() {
-    // The panel's buttons all leave the level: the back key is taken so it reaches nothing
-    // behind the panel, and the player chooses with the buttons.
-    backKey_.Pressed();
-}
-
 void GameOverGUIManager::OnRemove() {
     if (Instance == this) Instance.Reset();
+}
+
+void GameOverGUIManager::CollectControls() {
+    RigComponents = panels::CollectRigButtons();
 }
 
 void GameOverGUIManager::GirlDied() {
@@ -50,21 +37,17 @@ void GameOverGUIManager::GirlDied() {
 }
 
 void GameOverGUIManager::TweenGameOver() {
-    panels::Open(*this, backKey_);
+    OpenPanel();
 }
 
 void GameOverGUIManager::RetryButtonAction() {
     returningToLobby = true;
-    panels::FadeOut(*this);
-    panels::StopButtons(*this);
-    FPSPlayerComponent->RestartMap(panels::ActiveSceneName());
+    FadeOutAndLeave(panels::ActiveSceneName());
 }
 
 void GameOverGUIManager::ReturnToLobbyButtonAction() {
     returningToLobby = true;
-    panels::FadeOut(*this);
-    panels::StopButtons(*this);
-    FPSPlayerComponent->RestartMap("Menu");
+    FadeOutAndLeave("Menu");
 }
 
 }  // namespace game

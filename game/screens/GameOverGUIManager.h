@@ -5,40 +5,28 @@
 // pressed first: `returningToLobby` is the level's leaving flag, set by the retry and return
 // buttons of this panel and of the arrows-over panel.
 //
-// The manager sits on the panel's scene object, which carries the panel's widget and alpha
-// tween. The object is authored active so the creation step runs; the first-frame step hides it.
+// What it shares with the other panel managers is PanelManager's.
 
-#include "game/screens/PanelControls.h"
-#include "platform/engine/core/Component.h"
+#include "game/screens/PanelManager.h"
 
 namespace game {
 
-class FPSPlayer;
-
-class GameOverGUIManager : public engine::Component {
-    ENGINE_COMPONENT(GameOverGUIManager, engine::Component)
+class GameOverGUIManager : public PanelManager {
+    ENGINE_COMPONENT(GameOverGUIManager, PanelManager)
 public:
     static void Reflect(engine::TypeBuilder<GameOverGUIManager>& t);
 
     /// The level's game-over manager; set in the creation step.
     static engine::Ref<GameOverGUIManager> Instance;
 
-    /// Taken at the first-frame step from the main camera's camera controller.
-    engine::Ref<FPSPlayer> FPSPlayerComponent;
-    /// The panel's buttons (authored; no behaviour reads them).
-    engine::Ref<engine::SceneObject> LobbyBtnObj;
+    /// The panel's retry button (authored; no behaviour reads it).
     engine::Ref<engine::SceneObject> RetryBtnObj;
-    /// Deactivated while the panel is up (authored).
-    HiddenObjects ObjectsToHide;
     /// The active rig's touch buttons, collected at the first-frame step.
     RigButtons RigComponents;
     /// Set by a leaving button; a pending game-over sequence then does nothing.
     bool returningToLobby = false;
 
     void OnCreate() override;
-    void OnFirstFrame() override;
-    /// The back key while the panel is up (taken, no action).
-    void OnFrame() override;
     void OnRemove() override;
 
     /// Disables every rig button, deactivates every object of ObjectsToHide.
@@ -50,8 +38,8 @@ public:
     /// Sets returningToLobby, fades the panel out, loads "Menu".
     void ReturnToLobbyButtonAction();
 
-private:
-    panels::BackKey backKey_;
+protected:
+    void CollectControls() override;
 };
 
 }  // namespace game

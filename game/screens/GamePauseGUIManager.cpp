@@ -1,6 +1,5 @@
 #include "game/screens/GamePauseGUIManager.h"
 
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/TouchButton.h"
 #include "platform/engine/core/SceneObject.h"
@@ -14,11 +13,8 @@ using namespace engine;
 Ref<GamePauseGUIManager> GamePauseGUIManager::Instance;
 
 void GamePauseGUIManager::Reflect(TypeBuilder<GamePauseGUIManager>& t) {
-    t.Field("FPSPlayerComponent", &GamePauseGUIManager::FPSPlayerComponent)
-        .Field("LobbyBtnObj", &GamePauseGUIManager::LobbyBtnObj)
-        .Field("RetryBtnObj", &GamePauseGUIManager::RetryBtnObj)
+    t.Field("RetryBtnObj", &GamePauseGUIManager::RetryBtnObj)
         .Field("ResumeBtnObj", &GamePauseGUIManager::ResumeBtnObj)
-        .Field("ObjectsToHide", &GamePauseGUIManager::ObjectsToHide)
         .Field("RigComponents", &GamePauseGUIManager::RigComponents)
         .Method("TweenGamePauseGui", &GamePauseGUIManager::TweenGamePauseGui)
         .Method("ResumeGame", &GamePauseGUIManager::ResumeGame)
@@ -30,12 +26,6 @@ void GamePauseGUIManager::OnCreate() {
     Instance = this;
 }
 
-void GamePauseGUIManager::OnFirstFrame() {
-    FPSPlayerComponent = FindPlayer();
-    RigComponents = panels::CollectRigButtons();
-    Object().SetActive(false);
-}
-
 void GamePauseGUIManager::OnFrame() {
     // A panel made transparent (the level-completed panel opened over it) no longer resumes.
     if (PanelWidget().alpha <= 0) return;
@@ -44,6 +34,10 @@ void GamePauseGUIManager::OnFrame() {
 
 void GamePauseGUIManager::OnRemove() {
     if (Instance == this) Instance.Reset();
+}
+
+void GamePauseGUIManager::CollectControls() {
+    RigComponents = panels::CollectRigButtons();
 }
 
 Widget& GamePauseGUIManager::PanelWidget() const {

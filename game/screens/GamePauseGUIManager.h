@@ -5,11 +5,9 @@
 // the bullet-time scale); retry and return leave the level through the player's RestartMap.
 // The back key acts as the resume button while the panel is up.
 //
-// The manager sits on the panel's scene object, which carries the panel's widget. The object
-// is authored active so the creation step runs; the first-frame step hides it.
+// What it shares with the other panel managers is PanelManager's; its panel has no alpha tween.
 
-#include "game/screens/PanelControls.h"
-#include "platform/engine/core/Component.h"
+#include "game/screens/PanelManager.h"
 
 namespace engine {
 class Widget;
@@ -17,29 +15,21 @@ class Widget;
 
 namespace game {
 
-class FPSPlayer;
-
-class GamePauseGUIManager : public engine::Component {
-    ENGINE_COMPONENT(GamePauseGUIManager, engine::Component)
+class GamePauseGUIManager : public PanelManager {
+    ENGINE_COMPONENT(GamePauseGUIManager, PanelManager)
 public:
     static void Reflect(engine::TypeBuilder<GamePauseGUIManager>& t);
 
     /// The level's pause manager; set in the creation step.
     static engine::Ref<GamePauseGUIManager> Instance;
 
-    /// Taken at the first-frame step from the main camera's camera controller.
-    engine::Ref<FPSPlayer> FPSPlayerComponent;
-    /// The panel's buttons (authored; no behaviour reads them).
-    engine::Ref<engine::SceneObject> LobbyBtnObj;
+    /// The panel's retry and resume buttons (authored; no behaviour reads them).
     engine::Ref<engine::SceneObject> RetryBtnObj;
     engine::Ref<engine::SceneObject> ResumeBtnObj;
-    /// Deactivated while the panel is up (authored).
-    HiddenObjects ObjectsToHide;
     /// The active rig's touch buttons, collected at the first-frame step.
     RigButtons RigComponents;
 
     void OnCreate() override;
-    void OnFirstFrame() override;
     /// The back key while the panel is up: resume.
     void OnFrame() override;
     void OnRemove() override;
@@ -58,8 +48,8 @@ public:
     /// Loads "Menu", hides the panel.
     void ReturnToLobbyButtonAction();
 
-private:
-    panels::BackKey backKey_;
+protected:
+    void CollectControls() override;
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/screens/HUD.h"
 
-#include "game/core/PlayerLookup.h"
 #include "game/core/SettingsKeys.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "game/screens/ArrowsOverGUIManager.h"
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/audio/AudioSource.h"

@@ -5,9 +5,10 @@
 // "PurpleDiamonds"); the HUD loads its copy at its first frame and writes it back after each
 // spend.
 //
-// The counters' texts are written by others: the target label by FPSPlayer::UpdateHUDTargets()
-// and the level tuning, the arrow label by FPSPlayer::CheckStats() and the level tuning. The
-// HUD shows no gem count itself (GemCountDisplay does, beside the gem buttons).
+// The counters' texts are written by others, through the player's screens (HudAndPanels): the
+// target label by FPSPlayer::UpdateHUDTargets() and the level tuning, the arrow label by
+// FPSPlayer::CheckStats() and the level tuning. The HUD shows no gem count itself
+// (GemCountDisplay does, beside the gem buttons).
 //
 // Spending a gem is the way out of the arrows-over panel without restarting: the arrows are
 // added, the outcome is evaluated again, and the panel closes. The gem buttons reach

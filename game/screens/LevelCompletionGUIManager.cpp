@@ -1,8 +1,6 @@
 #include "game/screens/LevelCompletionGUIManager.h"
 
 #include "game/core/LevelScenes.h"
-#include "game/core/PlayerLookup.h"
-#include "game/player/FPSPlayer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/ui/Label.h"
@@ -35,10 +33,7 @@ void ChooseMessage(SceneObject& panel) {
 }  // namespace
 
 void LevelCompletionGUIManager::Reflect(TypeBuilder<LevelCompletionGUIManager>& t) {
-    t.Field("FPSPlayerComponent", &LevelCompletionGUIManager::FPSPlayerComponent)
-        .Field("LightingParticleObj", &LevelCompletionGUIManager::LightingParticleObj)
-        .Field("LobbyBtnObj", &LevelCompletionGUIManager::LobbyBtnObj)
-        .Field("ObjectsToHide", &LevelCompletionGUIManager::ObjectsToHide)
+    t.Field("LightingParticleObj", &LevelCompletionGUIManager::LightingParticleObj)
         .Method("LevelCompleted", &LevelCompletionGUIManager::LevelCompleted)
         .Method("TweenLevelCompletedGUI", &LevelCompletionGUIManager::TweenLevelCompletedGUI)
         .Method("ReturnToLobbyButtonAction", &LevelCompletionGUIManager::ReturnToLobbyButtonAction);
@@ -48,20 +43,13 @@ void LevelCompletionGUIManager::OnCreate() {
     Instance = this;
 }
 
-void LevelCompletionGUIManager::OnFirstFrame() {
-    FPSPlayerComponent = FindPlayer();
-    // The whole touch rig goes with the in-level controls while this panel is up.
-    ObjectsToHide.emplace_back(panels::ActiveRigObject());
-    Object().SetActive(false);
-}
-
-void LevelCompletionGUIManager::OnFrame() {
-    // The one button leaves the level: the back key is taken and does nothing.
-    backKey_.Pressed();
-}
-
 void LevelCompletionGUIManager::OnRemove() {
     if (Instance == this) Instance.Reset();
+}
+
+void LevelCompletionGUIManager::CollectControls() {
+    // The whole touch rig goes with the in-level controls while this panel is up.
+    ObjectsToHide.emplace_back(panels::ActiveRigObject());
 }
 
 void LevelCompletionGUIManager::LevelCompleted() {
@@ -71,13 +59,11 @@ void LevelCompletionGUIManager::LevelCompleted() {
 
 void LevelCompletionGUIManager::TweenLevelCompletedGUI() {
     ChooseMessage(Object());
-    panels::Open(*this, backKey_);
+    OpenPanel();
 }
 
 void LevelCompletionGUIManager::ReturnToLobbyButtonAction() {
-    panels::FadeOut(*this);
-    panels::StopButtons(*this);
-    FPSPlayerComponent->RestartMap("Menu");
+    FadeOutAndLeave("Menu");
     LightingParticleObj->SetActive(false);
 }
 

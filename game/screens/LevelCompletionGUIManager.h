@@ -4,38 +4,24 @@
 // controls, the whole touch rig among them, and shows the celebration effect) and then
 // TweenLevelCompletedGUI (opens the panel). Its one button goes back to the level select.
 //
-// The manager sits on the panel's scene object, which carries the panel's widget and alpha
-// tween. The object is authored active so the creation step runs; the first-frame step hides it.
+// What it shares with the other panel managers is PanelManager's.
 
-#include "game/screens/PanelControls.h"
-#include "platform/engine/core/Component.h"
+#include "game/screens/PanelManager.h"
 
 namespace game {
 
-class FPSPlayer;
-
-class LevelCompletionGUIManager : public engine::Component {
-    ENGINE_COMPONENT(LevelCompletionGUIManager, engine::Component)
+class LevelCompletionGUIManager : public PanelManager {
+    ENGINE_COMPONENT(LevelCompletionGUIManager, PanelManager)
 public:
     static void Reflect(engine::TypeBuilder<LevelCompletionGUIManager>& t);
 
     /// The level's level-completed manager; set in the creation step.
     static engine::Ref<LevelCompletionGUIManager> Instance;
 
-    /// Taken at the first-frame step from the main camera's camera controller.
-    engine::Ref<FPSPlayer> FPSPlayerComponent;
     /// The effect shown with the panel (authored; a particle effect).
     engine::Ref<engine::SceneObject> LightingParticleObj;
-    /// The panel's button (authored; no behaviour reads it).
-    engine::Ref<engine::SceneObject> LobbyBtnObj;
-    /// Deactivated while the panel is up (authored); the first-frame step appends the active
-    /// rig's own scene object.
-    HiddenObjects ObjectsToHide;
 
     void OnCreate() override;
-    void OnFirstFrame() override;
-    /// The back key while the panel is up (taken, no action).
-    void OnFrame() override;
     void OnRemove() override;
 
     /// Deactivates every object of ObjectsToHide, activates LightingParticleObj.
@@ -45,8 +31,9 @@ public:
     /// Fades the panel out, loads "Menu", deactivates LightingParticleObj.
     void ReturnToLobbyButtonAction();
 
-private:
-    panels::BackKey backKey_;
+protected:
+    /// Appends the active rig's own scene object to ObjectsToHide.
+    void CollectControls() override;
 };
 
 }  // namespace game

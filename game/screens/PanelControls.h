@@ -1,7 +1,7 @@
 #pragma once
-// What the four panel managers share: showing and hiding their hidden-objects lists, switching
-// the touch-rig buttons they collected, the touch rig's active rig, the panel's widget and fade,
-// and the back key.
+// The panel managers' helpers (PanelManager and the four managers built on it): showing and
+// hiding their hidden-objects lists, switching the touch-rig buttons they collected, the touch
+// rig's active rig, the panel's widget and fade, and the back key.
 //
 // The back key (Escape, a gamepad's B or Back) acts on the panel that is open: the pause panel
 // resumes, the result panels (game over, level completed, arrows over) take the press and do
@@ -28,8 +28,6 @@ class TouchButton;
 }
 
 namespace game {
-
-class FPSPlayer;
 
 /// A hidden-objects list: scene objects deactivated while a panel is up.
 using HiddenObjects = std::vector<engine::Ref<engine::SceneObject>>;

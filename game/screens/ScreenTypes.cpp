@@ -5,8 +5,10 @@
 #include "game/screens/GamePauseGUIManager.h"
 #include "game/screens/GemCountDisplay.h"
 #include "game/screens/HUD.h"
+#include "game/screens/HudAndPanels.h"
 #include "game/screens/LevelCompletionGUIManager.h"
 #include "game/screens/LevelScreenLayout.h"
+#include "game/screens/PanelManager.h"
 
 namespace game {
 
@@ -14,10 +16,12 @@ void RegisterScreenTypes() {
     engine::TypeOf<HUD>();
     engine::TypeOf<GemCountDisplay>();
     engine::TypeOf<LevelScreenLayout>();
+    engine::TypeOf<PanelManager>();
     engine::TypeOf<GameOverGUIManager>();
     engine::TypeOf<GamePauseGUIManager>();
     engine::TypeOf<LevelCompletionGUIManager>();
     engine::TypeOf<ArrowsOverGUIManager>();
+    SetPlayerScreens(&HudAndPanels::Shared());
 }
 
 }  // namespace game

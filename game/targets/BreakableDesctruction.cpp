@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "game/arrow/ArrowObject.h"
-#include "game/core/PlayerLookup.h"
 #include "game/core/Tags.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "game/targets/PingPongDistance.h"
 #include "kit/weapons/OneShotAudio.h"
 #include "platform/engine/audio/AudioSource.h"

@@ -1,8 +1,8 @@
 #include "game/targets/PlayerObject.h"
 
-#include "game/core/PlayerLookup.h"
 #include "game/core/Tags.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "game/screens/GameOverGUIManager.h"
 #include "game/targets/PingPongDistance.h"
 #include "game/targets/PoseTable.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/engine/core/Component.h"
+#include "game/arrow/Girl.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Sequence.h"
 
@@ -22,8 +22,8 @@ namespace game {
 
 class FPSPlayer;
 
-class PlayerObject : public engine::Component {
-    ENGINE_COMPONENT(PlayerObject, engine::Component)
+class PlayerObject : public Girl {
+    ENGINE_COMPONENT(PlayerObject, Girl)
 public:
     static void Reflect(engine::TypeBuilder<PlayerObject>& t);
 
@@ -43,7 +43,7 @@ public:
     /// controls through the game-over panel (when present), stops her spinner and mover,
     /// freezes her animation, shows FX, and starts the ragdoll release. Not guarded against a
     /// second call: each call repeats every step.
-    void Kill();
+    void Kill() override;
 
 private:
     /// Waits one second of real time, moves the "BreakAble" limbs under a new root object

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/GameSeams.h"
+#include "kit/Player.h"
 #include "kit/characters/NpcRegistry.h"
 #include "kit/characters/PlayerLink.h"
 #include "platform/engine/core/SceneObject.h"
@@ -115,7 +115,7 @@ bool CharacterAI::WalkTowards(const Vec3& point, float reach) {
 
 void CharacterAI::OnFrame() {
     if (dead) return;
-    const game::FPSPlayer* player = FindLevelPlayer();
+    const Player* player = FindLevelPlayer();
     if (player) UpdatePlayerIsBehind(player->GetTransform().Position());
     if (!followPlayer) return;
     if (hasTarget_) {

@@ -1,6 +1,6 @@
 #include "kit/characters/Pickups.h"
 
-#include "kit/GameSeams.h"
+#include "kit/Player.h"
 #include "kit/characters/PlayerLink.h"
 #include "kit/characters/StuckArrowRelease.h"
 #include "kit/weapons/Weapon.h"
@@ -17,7 +17,7 @@ void Pickup::Reflect(TypeBuilder<Pickup>& t) {
         .Method("PickUpItem", &Pickup::PickUpItem);
 }
 
-WeaponHolder* Pickup::HolderOf(const game::FPSPlayer& player) {
+WeaponHolder* Pickup::HolderOf(const Player& player) {
     if (WeaponHolder* holder = player.PlayerWeaponsComponent.Get()) return holder;
     return Engine::Current().FindComponent<WeaponHolder>();
 }
@@ -25,7 +25,7 @@ WeaponHolder* Pickup::HolderOf(const game::FPSPlayer& player) {
 void Pickup::PickUpItem(SceneObject* user) {
     // A pickup being removed this frame has been collected already.
     if (Object().IsPendingDestroy()) return;
-    game::FPSPlayer* player = user ? PlayerOf(*user) : nullptr;
+    Player* player = user ? PlayerOf(*user) : nullptr;
     if (!player) player = FindLevelPlayer();
     if (!player || !Apply(*player)) return;
     used = true;
@@ -41,7 +41,7 @@ void WeaponPickup::Reflect(TypeBuilder<WeaponPickup>& t) {
         .Field("weaponPickupReticle", &WeaponPickup::weaponPickupReticle);
 }
 
-bool WeaponPickup::Apply(game::FPSPlayer& player) {
+bool WeaponPickup::Apply(Player& player) {
     WeaponHolder* holder = HolderOf(player);
     Weapon* weapon = holder ? holder->WeaponAt(weaponNumber) : nullptr;
     if (!weapon) return false;
@@ -59,7 +59,7 @@ void HealthPickup::Reflect(TypeBuilder<HealthPickup>& t) {
         .Field("healthPickupReticle", &HealthPickup::healthPickupReticle);
 }
 
-bool HealthPickup::Apply(game::FPSPlayer& player) {
+bool HealthPickup::Apply(Player& player) {
     if (player.hitPoints >= player.maximumHitPoints) return false;
     player.HealPlayer(healthToAdd, false);
     return true;
@@ -71,7 +71,7 @@ void AmmoPickup::Reflect(TypeBuilder<AmmoPickup>& t) {
         .Field("ammoPickupReticle", &AmmoPickup::ammoPickupReticle);
 }
 
-bool AmmoPickup::Apply(game::FPSPlayer& player) {
+bool AmmoPickup::Apply(Player& player) {
     WeaponHolder* holder = HolderOf(player);
     Weapon* weapon = nullptr;
     if (holder)

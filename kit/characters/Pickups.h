@@ -14,14 +14,11 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/render/TextureAsset.h"
 
-namespace game {
-class FPSPlayer;
-}
-
 namespace kit {
 
 using namespace engine;
 
+class Player;
 class WeaponHolder;
 
 /// What the three pickups share: removal on use, the sound and the vanishing.
@@ -39,8 +36,8 @@ public:
 
 protected:
     /// Applies the effect for `player`; returns whether it was used (then it may vanish).
-    virtual bool Apply(game::FPSPlayer& player) = 0;
-    static WeaponHolder* HolderOf(const game::FPSPlayer& player);
+    virtual bool Apply(Player& player) = 0;
+    static WeaponHolder* HolderOf(const Player& player);
 };
 
 class WeaponPickup : public Pickup {
@@ -53,7 +50,7 @@ public:
     TextureHandle weaponPickupReticle;  ///< reticle while aimed at; null: the player's own
 
 protected:
-    bool Apply(game::FPSPlayer& player) override;
+    bool Apply(Player& player) override;
 };
 
 class HealthPickup : public Pickup {
@@ -65,7 +62,7 @@ public:
     TextureHandle healthPickupReticle;  ///< reticle while aimed at; null: the player's own
 
 protected:
-    bool Apply(game::FPSPlayer& player) override;
+    bool Apply(Player& player) override;
 };
 
 class AmmoPickup : public Pickup {
@@ -78,7 +75,7 @@ public:
     TextureHandle ammoPickupReticle;  ///< reticle while aimed at; null: the player's own
 
 protected:
-    bool Apply(game::FPSPlayer& player) override;
+    bool Apply(Player& player) override;
 };
 
 }  // namespace kit

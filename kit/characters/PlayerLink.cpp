@@ -1,27 +1,27 @@
 #include "kit/characters/PlayerLink.h"
 
-#include "kit/GameSeams.h"
+#include "kit/Player.h"
 #include "kit/controls/CameraController.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
 
 namespace kit {
 
-game::FPSPlayer* FindLevelPlayer() {
+Player* FindLevelPlayer() {
     if (CameraController* camera = CameraController::Main()) {
-        if (game::FPSPlayer* player = camera->FPSPlayerComponent.Get()) return player;
+        if (Player* player = camera->FPSPlayerComponent.Get()) return player;
     }
     engine::Engine* engine = engine::Engine::TryCurrent();
-    return engine ? engine->FindComponent<game::FPSPlayer>() : nullptr;
+    return engine ? engine->FindComponent<Player>() : nullptr;
 }
 
-game::FPSPlayer* PlayerOf(engine::SceneObject& user) {
-    if (auto* player = user.GetComponentInParent<game::FPSPlayer>()) return player;
-    return user.GetComponentInChildren<game::FPSPlayer>();
+Player* PlayerOf(engine::SceneObject& user) {
+    if (auto* player = user.GetComponentInParent<Player>()) return player;
+    return user.GetComponentInChildren<Player>();
 }
 
 bool StartPlayerBulletTime(float seconds) {
-    game::FPSPlayer* player = FindLevelPlayer();
+    Player* player = FindLevelPlayer();
     if (!player) return false;
     player->StartSequence(player->ActivateBulletTime(seconds));
     return true;

@@ -8,22 +8,20 @@
 namespace engine {
 class SceneObject;
 }
-namespace game {
-class FPSPlayer;
-}
 
 namespace kit {
 
+class Player;
+
 /// The level's player controller, or null when the level has none. Main thread.
-game::FPSPlayer* FindLevelPlayer();
+Player* FindLevelPlayer();
 
 /// The player controller on `user` (the object a "PickUpItem" message names), on its parents
 /// or its children; null when there is none.
-game::FPSPlayer* PlayerOf(engine::SceneObject& user);
+Player* PlayerOf(engine::SceneObject& user);
 
 /// Starts the player's bullet-time sequence for `seconds` of game time (ActivateBulletTime,
-/// run on the player, which does nothing while bullet time is already on). Returns false when
-/// the level has no player.
+/// run on the player). Returns false when the level has no player.
 bool StartPlayerBulletTime(float seconds);
 
 /// True with probability `chance` (0..1) from the game's seeded random generator; a chance of

@@ -4,10 +4,12 @@
 // the game's arrows stuck in it. Arrows stick as children of the struck collider or of an anchor
 // object under it, so they are looked for in the whole hierarchy under the object.
 //
-// Each freed arrow is detached to the top of the scene keeping its world placement, its rigid
-// body made dynamic, its box collider made solid, its tag set to "Usable" (the player's use probe
-// then treats it as a usable object) and its own `falling` flag set through the game seam, so
-// the arrow keeps its stuck logic while its body falls and goes back to the pool on its own time.
+// The arrows are the kit's projectiles (kit/Projectile.h); each one freed falls free as its game
+// implements it. The game's arrow is detached to the top of the scene keeping its world
+// placement, its rigid body made dynamic, its box collider made solid, its tag set to
+// "Usable" (the player's use probe then treats it as a usable object) and its own `falling`
+// flag set, so it keeps its stuck logic while its body falls and goes back to the pool on its
+// own time.
 
 namespace engine {
 class SceneObject;
@@ -15,12 +17,9 @@ class SceneObject;
 
 namespace kit {
 
-/// The tag a freed arrow carries.
-inline constexpr const char* kUsableTag = "Usable";
-
-/// Frees every game arrow under `object` (itself excluded; inactive objects skipped). Main
-/// thread; call it before the object is deactivated or destroyed. Returns how many arrows were
-/// freed.
+/// Frees every arrow (Projectile) under `object` (itself excluded; inactive objects skipped):
+/// each falls free (Projectile::FallFree). Main thread; call it before the object is deactivated
+/// or destroyed. Returns how many arrows were freed.
 int ReleaseStuckArrows(engine::SceneObject& object);
 
 }  // namespace kit

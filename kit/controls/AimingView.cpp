@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/player/FPSPlayer.h"
+#include "kit/Player.h"
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
@@ -21,7 +21,7 @@ void AimingView::Reflect(TypeBuilder<AimingView>& t) {
 }
 
 void AimingView::OnCreate() {
-    if (!FPSPlayerComponent) FPSPlayerComponent = Object().GetComponentInParent<game::FPSPlayer>();
+    if (!FPSPlayerComponent) FPSPlayerComponent = Object().GetComponentInParent<Player>();
 }
 
 void AimingView::OnFirstFrame() {
@@ -30,7 +30,7 @@ void AimingView::OnFirstFrame() {
 }
 
 float AimingView::TargetFov() const {
-    const game::FPSPlayer* player = FPSPlayerComponent.Get();
+    const Player* player = FPSPlayerComponent.Get();
     if (player && player->zoomed) {
         if (const Weapon* bow = player->WeaponBehaviorComponent.Get()) return bow->zoomFOV;
     }

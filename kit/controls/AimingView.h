@@ -15,13 +15,11 @@
 namespace engine {
 class Camera;
 }
-namespace game {
-class FPSPlayer;
-}
-
 namespace kit {
 
 using namespace engine;
+
+class Player;
 
 class AimingView : public Component {
     ENGINE_COMPONENT(AimingView, Component)
@@ -38,7 +36,7 @@ public:
     /// Easing rate, 1/s of real time.
     float zoomSpeed = 10;
     /// The player (found on this object or its parents at creation when empty).
-    Ref<game::FPSPlayer> FPSPlayerComponent;
+    Ref<Player> FPSPlayerComponent;
     /// The camera whose field of view it sets.
     Ref<Camera> playerCamera;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/player/FPSPlayer.h"
+#include "kit/Player.h"
 #include "kit/controls/MovementController.h"
 #include "kit/weapons/WeaponHolder.h"
 #include "platform/engine/core/Engine.h"
@@ -34,7 +34,7 @@ Camera* CameraController::GetCamera() const {
 
 void CameraController::OnCreate() {
     // Set here, before any first-frame step: that is when the level's components look for it.
-    if (!FPSPlayerComponent) FPSPlayerComponent = Object().GetComponentInParent<game::FPSPlayer>();
+    if (!FPSPlayerComponent) FPSPlayerComponent = Object().GetComponentInParent<Player>();
     if (!weaponObj) {
         if (WeaponHolder* holder = Object().GetComponentInChildren<WeaponHolder>(true))
             weaponObj = holder->Object();
@@ -44,7 +44,7 @@ void CameraController::OnCreate() {
 }
 
 MovementController* CameraController::Movement() const {
-    if (const game::FPSPlayer* player = FPSPlayerComponent.Get()) {
+    if (const Player* player = FPSPlayerComponent.Get()) {
         if (MovementController* m = player->FPSWalkerComponent.Get()) return m;
     }
     return Object().GetComponentInParent<MovementController>();

@@ -1,7 +1,7 @@
 #pragma once
 // CameraController: the kit's component on the player's main camera. Every component that needs
 // the level's player finds it here: the main camera's CameraController and its
-// `FPSPlayerComponent`, set at creation (authored, or the FPSPlayer on the camera's parents) so
+// `FPSPlayerComponent`, set at creation (authored, or the Player on the camera's parents) so
 // that it is in place before any first-frame step reads it.
 //
 // Each late step it places the camera on its rig: in first person at its authored local
@@ -18,15 +18,12 @@ namespace engine {
 class Camera;
 class SceneObject;
 }  // namespace engine
-namespace game {
-class FPSPlayer;
-}
-
 namespace kit {
 
 using namespace engine;
 
 class MovementController;
+class Player;
 
 class CameraController : public Component {
     ENGINE_COMPONENT(CameraController, Component)
@@ -34,7 +31,7 @@ public:
     static void Reflect(TypeBuilder<CameraController>& t);
 
     /// The level's player controller.
-    Ref<game::FPSPlayer> FPSPlayerComponent;
+    Ref<Player> FPSPlayerComponent;
     /// The player's weapon object (carries the weapon holder and the weapon effects); when not
     /// authored, the camera's descendant with the weapon holder, taken at creation.
     Ref<SceneObject> weaponObj;

@@ -1,6 +1,6 @@
 #include "kit/controls/CameraMover.h"
 
-#include "game/player/FPSPlayer.h"
+#include "kit/Player.h"
 #include "kit/controls/RigInput.h"
 #include "platform/engine/core/SceneObject.h"
 
@@ -20,7 +20,7 @@ void CameraMover::Reflect(TypeBuilder<CameraMover>& t) {
 }
 
 void CameraMover::OnCreate() {
-    if (!FPSPlayerComponent) FPSPlayerComponent = Object().GetComponentInParent<game::FPSPlayer>();
+    if (!FPSPlayerComponent) FPSPlayerComponent = Object().GetComponentInParent<Player>();
 }
 
 void CameraMover::OnActivate() {

@@ -17,13 +17,11 @@
 namespace engine {
 class SceneObject;
 }
-namespace game {
-class FPSPlayer;
-}
-
 namespace kit {
 
 using namespace engine;
+
+class Player;
 
 class CameraMover : public Component {
     ENGINE_COMPONENT(CameraMover, Component)
@@ -47,7 +45,7 @@ public:
     /// The crosshair is never touched.
     bool noCrosshair = false;
     /// The player controller (found on this object or its parents at creation when empty).
-    Ref<game::FPSPlayer> FPSPlayerComponent;
+    Ref<Player> FPSPlayerComponent;
 
     // --- State ---
 

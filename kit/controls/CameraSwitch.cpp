@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-#include "game/player/FPSPlayer.h"
-#include "game/player/LevelPrefsManager.h"
+#include "kit/Player.h"
 #include "kit/controls/CameraController.h"
 #include "kit/controls/CameraMover.h"
 #include "kit/controls/FollowCamera.h"
@@ -25,8 +24,6 @@ namespace {
 
 /// The action camera never opens narrower than this, degrees.
 constexpr float kMinActionCamFov = 80;
-/// The level tuning's default action-camera field of view, for a level without tuning.
-constexpr float kDefaultActionCamFov = 90;
 
 void SetRigControls(const CameraMover& mover, bool enabled) {
     for (const Ref<RigControl>& control : mover.rigComponents) {
@@ -35,7 +32,7 @@ void SetRigControls(const CameraMover& mover, bool enabled) {
 }
 
 /// Puts the follow rig where the bow's shots leave it.
-void PlaceFollowRig(game::FPSPlayer& player) {
+void PlaceFollowRig(Player& player) {
     FollowCamera* rig = player.autoCam.Get();
     Weapon* bow = player.WeaponBehaviorComponent.Get();
     if (!rig || !bow) return;
@@ -44,7 +41,7 @@ void PlaceFollowRig(game::FPSPlayer& player) {
     }
 }
 
-void FlipCrosshair(CameraMover& mover, game::FPSPlayer& player) {
+void FlipCrosshair(CameraMover& mover, Player& player) {
     mover.crosshairHidden = !mover.crosshairHidden;
     if (mover.noCrosshair) return;
     if (ScreenImage* reticle = player.CrosshairGuiTexture.Get())
@@ -65,12 +62,7 @@ void SetMainCamera(CameraMover& mover, bool on) {
     }
 }
 
-float ActionCamFov() {
-    game::LevelPrefsManager* prefs = game::LevelPrefsManager::Instance.Get();
-    return prefs ? prefs->ActionCamFov : kDefaultActionCamFov;
-}
-
-void Enter(CameraMover& mover, game::FPSPlayer& player) {
+void Enter(CameraMover& mover, Player& player) {
     Log::Write("Entered in cinema camera");
     PlaceFollowRig(player);
     SetRigControls(mover, false);
@@ -80,10 +72,11 @@ void Enter(CameraMover& mover, game::FPSPlayer& player) {
     mover.actionCamObj->SetActive(true);
     mover.actionCamActive = true;
     // The action camera carries the main-camera tag, so it is the main camera now.
-    if (Camera* cam = Camera::Main()) cam->fieldOfView = std::max(ActionCamFov(), kMinActionCamFov);
+    if (Camera* cam = Camera::Main())
+        cam->fieldOfView = std::max(player.ActionCamFov(), kMinActionCamFov);
 }
 
-void Leave(CameraMover& mover, game::FPSPlayer& player) {
+void Leave(CameraMover& mover, Player& player) {
     Log::Write("Exited the cinema camera");
     if (!player.isGirlDead) SetRigControls(mover, true);
     mover.actionCamObj->SetActive(false);
@@ -109,7 +102,7 @@ void Leave(CameraMover& mover, game::FPSPlayer& player) {
 }  // namespace
 
 void CameraMover::ToggleCinemaCamera(bool on) {
-    game::FPSPlayer& player = *FPSPlayerComponent;
+    Player& player = *FPSPlayerComponent;
     if (on && !actionCamActive) {
         Enter(*this, player);
     } else if (actionCamActive) {

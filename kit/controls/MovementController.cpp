@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/player/FPSPlayer.h"
+#include "kit/Player.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
@@ -145,7 +145,7 @@ Vec3 MovementController::Heading() const {
 void MovementController::PlayJumpSound() {
     std::string clip = jumpSound;
     if (clip.empty()) {
-        if (const auto* player = GetComponent<game::FPSPlayer>()) clip = player->jumpfx;
+        if (const auto* player = GetComponent<Player>()) clip = player->jumpfx;
     }
     if (clip.empty()) return;
     if (AudioSource* source = GetComponent<AudioSource>()) {

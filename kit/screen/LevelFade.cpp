@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/GameSeams.h"
+#include "kit/GameLink.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Time.h"
 
@@ -75,7 +75,7 @@ Sequence LevelFade::FadeOutSequence(std::string scene, float length) {
         co_await NextFrame{};
     }
     SetAlpha(1);
-    ShowInterstitialIfAudioManager();
+    if (GameLink* link = CurrentGameLink()) link->ShowInterstitial();
     Engine::Current().LoadScene(scene);
     co_await WaitGame{1};
     // Still here: the fade outlived the old scene (it was kept across the load, or the load

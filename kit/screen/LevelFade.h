@@ -5,7 +5,8 @@
 //  - fade-in (a level's start): the alpha runs from 1 to 0 over the length, then the fade's
 //    object removes itself; no scene is loaded and no advert is shown;
 //  - fade-out (every way out of a level): the alpha runs from 0 to 1 over the length, then the
-//    interstitial advert is offered, the named scene is loaded, and one second of game time
+//    game is asked to offer its interstitial advert (kit/GameLink.h), the named scene is
+//    loaded, and one second of game time
 //    later the fade's object removes itself if it is still there (it normally goes with the
 //    old scene), taking its screen layer with it.
 // Both run on game time: the frame's game-time step is added to the elapsed time each frame.

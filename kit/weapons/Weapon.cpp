@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/GameSeams.h"
+#include "kit/Player.h"
+#include "kit/Projectile.h"
 #include "kit/characters/CharacterDamage.h"
 #include "kit/characters/DamageReceiver.h"
 #include "kit/characters/FallingApple.h"
@@ -113,7 +114,7 @@ void Weapon::FindPlayer() {
 
 InputReader* Weapon::Input() const {
     if (InputReader* reader = input_.Get()) return reader;
-    if (game::FPSPlayer* player = FPSPlayerComponent.Get()) {
+    if (Player* player = FPSPlayerComponent.Get()) {
         if (InputReader* reader = player->InputComponent.Get()) return reader;
         if (InputReader* reader = player->GetComponent<InputReader>()) return reader;
     }
@@ -127,7 +128,7 @@ WeaponHolder* Weapon::Holder() const {
 
 WeaponEffects* Weapon::Effects() const {
     if (WeaponEffects* effects = effects_.Get()) return effects;
-    if (game::FPSPlayer* player = FPSPlayerComponent.Get()) {
+    if (Player* player = FPSPlayerComponent.Get()) {
         if (WeaponEffects* effects = player->WeaponEffectsComponent.Get()) return effects;
     }
     return Object().GetComponentInParent<WeaponEffects>();
@@ -135,7 +136,7 @@ WeaponEffects* Weapon::Effects() const {
 
 WeaponPivot* Weapon::Pivot() const {
     if (WeaponPivot* pivot = pivot_.Get()) return pivot;
-    if (game::FPSPlayer* player = FPSPlayerComponent.Get()) {
+    if (Player* player = FPSPlayerComponent.Get()) {
         if (WeaponPivot* pivot = player->WeaponPivotComponent.Get()) return pivot;
     }
     return Object().GetComponentInParent<WeaponPivot>();
@@ -284,7 +285,7 @@ Weapon::ShotPlacement Weapon::PlacementNow() const {
     }
     p.rotation = view->Rotation();
     const CameraController* camera = view->Object().GetComponent<CameraController>();
-    const game::FPSPlayer* player = FPSPlayerComponent.Get();
+    const Player* player = FPSPlayerComponent.Get();
     if (camera && camera->thirdPersonActive) {
         const Vec3 playerPosition = player ? player->GetTransform().Position() : view->Position();
         const float distance = glm::length(view->Position() - playerPosition);
@@ -320,7 +321,7 @@ SceneObject* Weapon::TakeProjectile(const ShotPlacement& placement) {
 }
 
 void Weapon::IgnorePlayerBody(SceneObject& object) const {
-    const game::FPSPlayer* player = FPSPlayerComponent.Get();
+    const Player* player = FPSPlayerComponent.Get();
     const MovementController* movement = player ? player->FPSWalkerComponent.Get() : nullptr;
     if (!movement && player) movement = player->GetComponent<MovementController>();
     CapsuleCollider* capsule = movement ? movement->Capsule() : nullptr;
@@ -370,7 +371,7 @@ Sequence Weapon::MeleeSwing() {
 Sequence Weapon::Reload() {
     lastReload = true;
     reloadLastStartTime = static_cast<float>(Time::Game());
-    game::FPSPlayer* player = FPSPlayerComponent.Get();
+    Player* player = FPSPlayerComponent.Get();
     if (AimingView* view = player ? player->IronsightsComponent.Get() : nullptr)
         view->reloading = true;
     co_await WaitGame{reloadLastTime};
@@ -392,7 +393,7 @@ void Weapon::HitObject(const RaycastHit& hit, const Vec3& direction, bool melee)
     if (RigidBody* body = hit.rigidbody.Get(); body && !body->IsKinematic()) {
         body->AddForceAtPosition(dir * force, hit.point, ForceMode::Impulse);
     }
-    game::FPSPlayer* player = FPSPlayerComponent.Get();
+    Player* player = FPSPlayerComponent.Get();
     const Transform* view = ViewTransform();
     SceneObject& struck = collider->Object();
     if (DamageReceiver* receiver = struck.GetComponent<DamageReceiver>()) {

@@ -18,9 +18,10 @@
 // A weapon without a projectile pool (`projectilePoolIndex` 0) shoots by ray; a weapon with a
 // swing delay swings in melee; both hurt what they hit through HitObject.
 //
-// The fire sequence itself (bullet time, the arrow hand-off, the action camera) is the game's
-// (kit/weapons/WeaponFire.cpp); it composes the kit's shot steps declared below under "Shot
-// steps".
+// The fire sequence (kit/weapons/WeaponFire.cpp) composes the kit's shot steps declared below
+// under "Shot steps" with the game's two parts of a shot: the player's start of the shot
+// (Player::ShotReleased: bullet time, the view) and each projectile's hand-off
+// (Projectile::HandOff: the arrow's flight and the action camera).
 
 #include <string>
 
@@ -32,10 +33,6 @@
 namespace engine {
 class Collider;
 }
-namespace game {
-class ArrowObject;
-class FPSPlayer;
-}  // namespace game
 
 namespace kit {
 
@@ -45,6 +42,8 @@ class CameraController;
 class InputReader;
 class LookController;
 class MovementController;
+class Player;
+class Projectile;
 class WeaponHolder;
 class WeaponPivot;
 class WeaponEffects;
@@ -60,14 +59,12 @@ public:
     static constexpr float kDeadZoneSpawnDistance = 0.5f;
     /// Spawn distance in third person, as a fraction of the player-to-camera distance.
     static constexpr float kThirdPersonSpawnFraction = 0.9f;
-    /// The action-camera delay the fire sequence starts after a launch, s of real time.
-    static constexpr float kActionCamDelay = 0.15f;
 
     // --- The shot (authored unless said otherwise) ---
 
-    /// The arrow component of the last arrow launched; empty until the first shot (written by
-    /// the fire sequence; kept after that arrow has gone back to the pool).
-    Ref<game::ArrowObject> CurrentArrowRef;
+    /// The projectile component of the last arrow launched; empty until the first shot
+    /// (written by the arrow's hand-off; kept after that arrow has gone back to the pool).
+    Ref<Projectile> CurrentArrowRef;
     int ammo = 10;                  ///< the arrow count (set by the level's tuning)
     int bulletsLeft = 0;            ///< the loaded count, spent instead of ammo with doReload
     bool doReload = false;          ///< reloads from a magazine (the bow does not)
@@ -81,7 +78,7 @@ public:
     float shotSpread = 0;             ///< largest angle off the aim, degrees
     float fireHoldMult = 0;           ///< draw strength of this shot, 0..1 (written by the weapon)
     Ref<SceneObject> projectile;      ///< the object taken from the pool for the last shot
-    Ref<game::FPSPlayer> FPSPlayerComponent;  ///< the player (found at the first frame if empty)
+    Ref<Player> FPSPlayerComponent;   ///< the player (found at the first frame if empty)
     /// Where shots leave the weapon; its local position also places the action camera's follow
     /// rig (authored; the main camera when empty).
     Ref<SceneObject> shotOrigin;
@@ -136,17 +133,13 @@ public:
     bool dropWillDupe = false;     ///< picking its pickup up again would duplicate it
     bool addsToTotalWeaps = true;  ///< counts towards the holder's total
 
-    // --- The fire sequence (the game's: kit/weapons/WeaponFire.cpp) ---
+    // --- The fire sequence (kit/weapons/WeaponFire.cpp) ---
 
     /// The fire sequence: one shot. Started by the weapon's own rules (a running one is
-    /// stopped first); runs within the frame it starts in: bullet time on, the shot effects,
-    /// one arrow spent, each projectile placed, taken from the pool, handed to its arrow
-    /// component and launched.
+    /// stopped first); runs within the frame it starts in: the player's start of the shot, the
+    /// shot effects, one arrow spent, each projectile placed, taken from the pool, handed to its
+    /// projectile component and launched.
     Sequence FireOneShot();
-    /// The action-camera delay: after `time` s of real time, shows the current arrow's trail
-    /// and switches the view to the action camera. Started by the fire sequence with
-    /// kActionCamDelay.
-    Sequence EnableCinemaCamAfter(float time);
 
     // --- Shot steps (the kit's parts of a shot, in the order the fire sequence uses them) ---
 

@@ -1,6 +1,6 @@
 #include "kit/weapons/WeaponHolder.h"
 
-#include "kit/GameSeams.h"
+#include "kit/Player.h"
 #include "kit/characters/PlayerLink.h"
 #include "kit/controls/AimingView.h"
 #include "kit/controls/MovementController.h"
@@ -52,7 +52,7 @@ void WeaponHolder::OnFirstFrame() {
 }
 
 void WeaponHolder::MakeAmmoDisplay() {
-    game::FPSPlayer* player = FPSPlayerComponent.Get();
+    Player* player = FPSPlayerComponent.Get();
     if (!player || player->ammoGuiObj.Empty() || ammoGuiObjInstance) return;
     SceneObject& display = Engine::Current().Instantiate(player->ammoGuiObj);
     ammoGuiObjInstance = &display;
@@ -120,7 +120,7 @@ void WeaponHolder::CancelPlayerActions() {
         weapon->meleeActive = false;
         weapon->lastReload = false;
     }
-    game::FPSPlayer* player = FPSPlayerComponent.Get();
+    Player* player = FPSPlayerComponent.Get();
     if (!player) return;
     if (MovementController* movement = player->FPSWalkerComponent.Get()) movement->ResetStates();
     if (AimingView* view = player->IronsightsComponent.Get()) view->ResetView();

@@ -21,14 +21,11 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Sequence.h"
 
-namespace game {
-class FPSPlayer;
-}
-
 namespace kit {
 
 using namespace engine;
 
+class Player;
 class TextDisplay;
 class Weapon;
 
@@ -50,7 +47,7 @@ public:
     /// Game time a switch takes, s.
     float switchTime = 0.4f;
     /// The player (found at the first frame if empty).
-    Ref<game::FPSPlayer> FPSPlayerComponent;
+    Ref<Player> FPSPlayerComponent;
     /// The ammunition display made at the first frame, or empty.
     Ref<SceneObject> ammoGuiObjInstance;
     Ref<TextDisplay> AmmoText;

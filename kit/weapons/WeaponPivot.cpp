@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "kit/GameSeams.h"
+#include "kit/Player.h"
 #include "kit/characters/PlayerLink.h"
 #include "kit/controls/InputReader.h"
 #include "kit/controls/LookController.h"
@@ -44,13 +44,13 @@ Vec3 WeaponPivot::AimForward() const {
 }
 
 bool WeaponPivot::DeadZoneAiming() const {
-    const game::FPSPlayer* player = FPSPlayerComponent.Get();
+    const Player* player = FPSPlayerComponent.Get();
     const bool zoomed = player && player->zoomed;
     return deadzoneLooking || (deadzoneZooming && zoomed);
 }
 
 void WeaponPivot::OnFrame() {
-    game::FPSPlayer* player = FPSPlayerComponent.Get();
+    Player* player = FPSPlayerComponent.Get();
     const bool deadZone = DeadZoneAiming();
     if (player) {
         player->dzAiming = deadZone;

@@ -13,13 +13,11 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
 
-namespace game {
-class FPSPlayer;
-}
-
 namespace kit {
 
 using namespace engine;
+
+class Player;
 
 class WeaponPivot : public Component {
     ENGINE_COMPONENT(WeaponPivot, Component)
@@ -35,7 +33,7 @@ public:
     /// The swaying child (the first child when empty).
     Ref<SceneObject> pivotChild;
     /// The player (found at the first frame when empty).
-    Ref<game::FPSPlayer> FPSPlayerComponent;
+    Ref<Player> FPSPlayerComponent;
 
     /// The direction the weapon aims along: the pivot child's forward (world, unit), or the
     /// pivot's own without a child.

@@ -14,9 +14,9 @@
 #include "game/actioncam/ActionCamTypes.h"
 #include "game/arrow/ArrowObject.h"
 #include "game/arrow/ArrowTypes.h"
-#include "game/core/PlayerLookup.h"
 #include "game/menus/MenuTypes.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "game/player/PlayerTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/targets/BreakableDesctruction.h"
@@ -199,7 +199,7 @@ TEST_F(RigCommandsTest, AnAimedShotHitsTheTargetsCentre) {
         std::optional<Vec3> last;
         const auto error = RunScript(*engine, script, 6, [&](int) {
             if (bow.shotsFired == 1 && shotDraw < 0) shotDraw = bow.fireHoldMult;
-            game::ArrowObject* arrow = bow.CurrentArrowRef.Get();
+            game::ArrowObject* arrow = game::CurrentArrow(bow);
             // A launch ray that meets nothing (a far target under an arcing shot) times the
             // flight out at once; the arrow flies on all the same until it goes back to the pool.
             if (!arrow || arrow->hit || !arrow->Object().ActiveInHierarchy()) return;

@@ -179,7 +179,7 @@ ArrowObject* ShotRange::Shoot(float hold) {
     bow->fireHoldMult = hold;
     bow->CurrentArrowRef.Reset();
     bow->StartSequence(bow->FireOneShot());
-    return bow->CurrentArrowRef.Get();
+    return CurrentArrow(*bow);
 }
 
 ArrowObject& ShotRange::HeldArrow(float velFactor, const Vec3& position) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/Layers.h"
-#include "game/core/PlayerLookup.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/PlayerLookup.h"
 #include "game/player/ZoomManager.h"
 #include "kit/controls/AimingView.h"
 #include "kit/controls/CameraController.h"

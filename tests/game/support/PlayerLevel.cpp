@@ -8,6 +8,7 @@
 #include "game/player/ZoomManager.h"
 #include "game/screens/GamePauseGUIManager.h"
 #include "game/screens/HUD.h"
+#include "game/screens/ScreenTypes.h"
 #include "kit/KitTypes.h"
 #include "kit/characters/NpcRegistry.h"
 #include "kit/controls/AimingView.h"
@@ -47,6 +48,8 @@ void RegisterTypes() {
     RegisterUiTypes();
     kit::RegisterKitTypes();
     game::RegisterPlayerTypes();
+    // The level's HUD and pause panel are the player's screens.
+    game::RegisterScreenTypes();
 }
 
 template <typename T>

@@ -1,9 +1,8 @@
 // What the kit does to the level's player: the receivers' own starts of bullet time (a kill, a
 // back-stab, a head-shot kill near enough), the bow's hit routine stamping the hit marker, the
-// wave manager's bullet time at a wave's end, and the pickups' effects. The player controller
-// runs with its displays and reticle but without its bullet-time regulator, so the time scale
-// stays at 1 and only what the kit does to it shows.
-#include "game/player/FPSPlayer.h"
+// wave manager's bullet time at a wave's end, and the pickups' effects. The player controller is
+// the game's stand-in, which records what it is asked: what the game's own controller then does
+// is tested with the game.
 #include "kit/characters/BreakableObject.h"
 #include "kit/characters/CharacterAI.h"
 #include "kit/characters/CharacterDamage.h"
@@ -19,6 +18,7 @@
 #include "kit/weapons/WeaponPivot.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/Camera.h"
+#include "tests/kit/support/StandInGame.h"
 #include "tests/kit/weapons/KitFixture.h"
 
 using namespace kitparts;
@@ -31,19 +31,11 @@ protected:
     void SetUp() override {
         KitTest::SetUp();
         SceneObject& p = Object("Player", {0, 0, 0});
-        player = &p.AddComponent<game::FPSPlayer>();
-        player->removeTemplateRoot = false;
-        player->allowBulletTime = false;
-        player->showHelpText = false;
-        player->levelLoadFadeObj = {"LevelLoadFade"};
-        player->CrosshairGuiObj = {"Crosshair"};
-        player->hitmarkerGuiObj = {"Hitmarker"};
-        player->healthGuiObj = {"HealthGui"};
-        player->hungerGuiObj = {"HungerGui"};
-        player->thirstGuiObj = {"ThirstGui"};
+        player = &p.AddComponent<kitstandin::StandInPlayer>();
         player->ammoGuiObj = {"AmmoGui"};
         input = &p.AddComponent<InputReader>();
         input->readFromRig = false;
+        player->InputComponent = input;
         SceneObject& cam = Object("Main Camera", {0, 1.6f, 0}, &p.GetTransform());
         cam.SetTag("MainCamera");
         cam.AddComponent<Camera>();
@@ -82,7 +74,7 @@ protected:
         return h;
     }
 
-    game::FPSPlayer* player = nullptr;
+    kitstandin::StandInPlayer* player = nullptr;
     InputReader* input = nullptr;
     WeaponPivot* pivot = nullptr;
     WeaponHolder* holder = nullptr;
@@ -102,27 +94,29 @@ TEST_F(PlayerLinked, AKillByThePlayerStartsBulletTimeWithItsChance) {
     } cases[] = {{0, true, false}, {1, false, false}, {1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chance);
-        player->bulletTimeActive = false;
+        player->bulletTimes.clear();
         CharacterDamage& grunt = Grunt({0, 0, 5});
         grunt.sloMoDeathChance = c.chance;
+        grunt.deathBulletTime = 1.5f;
         DamageHit h = Hit(200);
         h.fromPlayer = c.fromPlayer;
         grunt.ApplyDamage(h);
         EXPECT_TRUE(grunt.dead);
-        EXPECT_EQ(player->bulletTimeActive, c.starts);
+        EXPECT_EQ(player->bulletTimes, c.starts ? std::vector<float>{1.5f} : std::vector<float>{});
     }
 }
 
 TEST_F(PlayerLinked, ABackStabStartsBulletTimeWhenItsSlowMotionIsOn) {
     for (bool sloMo : {false, true}) {
         SCOPED_TRACE(sloMo);
-        player->bulletTimeActive = false;
+        player->bulletTimes.clear();
         CharacterDamage& grunt = Grunt({0, 0, 1});
         grunt.sloMoBackstab = sloMo;
+        grunt.backstabBulletTime = 2.5f;
         grunt.AIComponent->playerIsBehind = true;
         grunt.ApplyDamage(Hit(1, true));
         EXPECT_TRUE(grunt.dead);
-        EXPECT_EQ(player->bulletTimeActive, sloMo);
+        EXPECT_EQ(player->bulletTimes, sloMo ? std::vector<float>{2.5f} : std::vector<float>{});
     }
 }
 
@@ -133,15 +127,16 @@ TEST_F(PlayerLinked, AHeadShotKillStartsBulletTimeOnlyWithinFifteenMetres) {
     } cases[] = {{10, true}, {14.9f, true}, {20, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        player->bulletTimeActive = false;
+        player->bulletTimes.clear();
         CharacterDamage& grunt = Grunt({0, 0, c.distance});
         SceneObject& head = Object("Head", {0, 1.6f, c.distance}, &grunt.GetTransform());
         auto& part = head.AddComponent<LocationDamage>();
         part.headShot = true;
         part.sloMoHeadshotChance = 1;
+        part.headshotBulletTime = 0.75f;
         part.ApplyDamage(200, {0, 0, 1}, {0, 1.6f, 0}, nullptr, true, false);
         EXPECT_TRUE(grunt.dead);
-        EXPECT_EQ(player->bulletTimeActive, c.starts);
+        EXPECT_EQ(player->bulletTimes, c.starts ? std::vector<float>{0.75f} : std::vector<float>{});
     }
 }
 
@@ -186,14 +181,13 @@ TEST_F(PlayerLinked, TheBowsHitRoutineStampsTheHitMarkerForLivingTargetsOnly) {
     ASSERT_TRUE(Physics::Raycast({0, 1.6f, 0}, {0, 0, 1}, hit, 20));
     bow->HitObject(hit, {0, 0, 1}, false);
     EXPECT_FLOAT_EQ(grunt.hitPoints, 450);
-    EXPECT_NEAR(player->hitTime, Time::Game(), 1e-4);
-    EXPECT_FALSE(player->hitMarkerState);
+    EXPECT_EQ(player->calls, std::vector<std::string>{"UpdateHitTime"});
 
-    player->hitTime = -10;
+    player->calls.clear();
     ASSERT_TRUE(Physics::Raycast({3, 1.6f, 0}, {0, 0, 1}, hit, 20));
     bow->HitObject(hit, {0, 0, 1}, false);
     EXPECT_FLOAT_EQ(crate.hitPoints, 450);
-    EXPECT_FLOAT_EQ(player->hitTime, -10);
+    EXPECT_TRUE(player->calls.empty());
 }
 
 TEST_F(PlayerLinked, TheEndOfAWaveStartsOneSecondOfBulletTime) {
@@ -210,19 +204,18 @@ TEST_F(PlayerLinked, TheEndOfAWaveStartsOneSecondOfBulletTime) {
     grunts[0]->ApplyDamage(Hit(100));
     Frames(1);
     EXPECT_TRUE(waves.waveActive);
-    EXPECT_FALSE(player->bulletTimeActive);
+    EXPECT_TRUE(player->bulletTimes.empty());
     grunts[1]->ApplyDamage(Hit(100));
     Frames(1);
     EXPECT_FALSE(waves.waveActive);
-    EXPECT_TRUE(player->bulletTimeActive);
+    EXPECT_EQ(player->bulletTimes, std::vector<float>{1});
     RunReal(1.1);
     EXPECT_EQ(waves.currentWave, 1);
     EXPECT_EQ(waves.Alive(), 1);
-    player->bulletTimeActive = false;
     for (CharacterDamage* g : E().FindComponents<CharacterDamage>()) g->ApplyDamage(Hit(100));
     Frames(1);
     EXPECT_TRUE(waves.wavesComplete);
-    EXPECT_TRUE(player->bulletTimeActive);
+    EXPECT_EQ(player->bulletTimes, (std::vector<float>{1, 1}));
 }
 
 TEST_F(PlayerLinked, AmmoAndWeaponPickupsApplyTheirEffectAndVanish) {
@@ -265,12 +258,14 @@ TEST_F(PlayerLinked, AHealthPickupHealsOnlyBelowFullHealth) {
     health.healthToAdd = 25;
     health.removeOnUse = false;
     health.PickUpItem(&player->Object());
-    EXPECT_FLOAT_EQ(player->hitPoints, 75);
+    EXPECT_EQ(player->calls, std::vector<std::string>{"HealPlayer"});
+    EXPECT_EQ(player->heals, std::vector<float>{25});
+    EXPECT_TRUE(health.used);
     player->hitPoints = 100;
     health.used = false;
     health.PickUpItem(&player->Object());
     EXPECT_FALSE(health.used);
-    EXPECT_FLOAT_EQ(player->hitPoints, 100);
+    EXPECT_EQ(player->heals, std::vector<float>{25});
 }
 
 TEST_F(PlayerLinked, TheHolderShowsTheCurrentWeaponsArrowsOnTheAmmunitionDisplay) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/player/FPSPlayer.h"
 #include "kit/controls/AimingView.h"
 #include "kit/controls/CameraController.h"
 #include "kit/controls/FollowCamera.h"
@@ -11,18 +10,20 @@
 #include "kit/weapons/WeaponHolder.h"
 #include "platform/engine/render/Camera.h"
 #include "tests/kit/controls/RigTestSupport.h"
+#include "tests/kit/support/StandInGame.h"
 
 namespace kittest {
 namespace {
 
 class ViewTest : public RigTest {
 protected:
-    /// Player → Camera Rig (look) → Main Camera (camera, camera controller). The player's own
-    /// controller and bow are there for their fields only: their steps are switched off.
+    /// Player → Camera Rig (look) → Main Camera (camera, camera controller). The player's
+    /// controller (the game's stand-in) and bow are there for their fields only: their steps
+    /// are switched off.
     void BuildPlayer() {
         playerObject = &engine->CreateObject("Player");
         playerObject->SetActive(false);
-        player = &playerObject->AddComponent<game::FPSPlayer>();
+        player = &playerObject->AddComponent<kitstandin::StandInPlayer>();
         player->SetEnabled(false);
         reader = &playerObject->AddComponent<kit::InputReader>();
         aiming = &playerObject->AddComponent<kit::AimingView>();
@@ -44,7 +45,7 @@ protected:
 
     SceneObject* playerObject = nullptr;
     SceneObject* weaponObject = nullptr;
-    game::FPSPlayer* player = nullptr;
+    kitstandin::StandInPlayer* player = nullptr;
     kit::InputReader* reader = nullptr;
     kit::AimingView* aiming = nullptr;
     kit::LookController* lookController = nullptr;

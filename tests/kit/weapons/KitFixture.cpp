@@ -1,6 +1,5 @@
 #include "tests/kit/weapons/KitFixture.h"
 
-#include "game/arrow/ArrowTypes.h"
 #include "kit/KitTypes.h"
 #include "platform/engine/audio/AudioTypes.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -16,7 +15,6 @@ void KitTest::SetUp() {
     RegisterRenderTypes();
     RegisterAudioTypes();
     kit::RegisterKitTypes();
-    game::RegisterArrowTypes();
     AudioOptions audio;
     audio.device = AudioDeviceKind::Silent;
     audio.synthesis = ClipSynthesis::OnFirstUse;

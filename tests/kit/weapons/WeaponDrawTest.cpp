@@ -1,6 +1,7 @@
 // The bow's draw-and-release rule: no shot below one arrow, the draw strength from the held game
 // time and its cap, slow motion stretching the draw, the fire rate on both clocks, a draw
-// dropped from outside, and the launch of a pooled projectile.
+// dropped from outside, the launch of a pooled projectile and the game's part of a shot (the
+// player's start of it, each projectile's hand-off).
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/render/Camera.h"
+#include "tests/kit/support/StandInGame.h"
 #include "tests/kit/weapons/KitFixture.h"
 
 using namespace kitparts;
@@ -237,6 +239,43 @@ TEST_F(WeaponDraw, ReleaseLaunchesAPooledProjectileFromInFrontOfTheCamera) {
     EXPECT_NEAR(glm::length(Vec3{velocity.x, velocity.y, 0}), 0, 1e-3);
     EXPECT_NEAR(dart->GetTransform().Position().z, 1.5f + 60 * kStep, 0.01f);
     EXPECT_EQ(bow->ammo, 4);
+}
+
+TEST_F(WeaponDraw, EachReleaseStartsAShotOnThePlayerAndHandsItToEveryProjectileLaunched) {
+    SceneObject& cameraObject = Object("Main Camera", {0, 1.6f, 0});
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>();
+    SceneObject& poolObject = Object("Pool");
+    auto& pool = poolObject.AddComponent<kit::ObjectPool>();
+    // Pool 0 is never launched from (index 0 shoots by ray); pool 1 holds two darts.
+    pool.pools = {{{"Dart"}, 1}, {{"Dart"}, 2}};
+    bow->projectilePoolIndex = 1;
+    bow->projectileCount = 2;
+    Frames(1);
+    std::vector<kitstandin::StandInArrow*> arrows;
+    for (SceneObject* dart : pool.Members(1))
+        arrows.push_back(&dart->AddComponent<kitstandin::StandInArrow>());
+    ASSERT_EQ(arrows.size(), 2u);
+
+    // Without a player the shot has no number.
+    Draw(10);
+    ASSERT_EQ(bow->shotsFired, 1);
+    for (const kitstandin::StandInArrow* arrow : arrows) {
+        EXPECT_EQ(arrow->shots, std::vector<int>{0});
+        EXPECT_EQ(arrow->lastBow, bow);
+    }
+
+    auto& player =
+        bow->Object().GetTransform().Parent()->Object().AddComponent<kitstandin::StandInPlayer>();
+    bow->FPSPlayerComponent = &player;
+    player.nextShot = 7;
+    Frames(10);
+    Draw(10);
+    ASSERT_EQ(bow->shotsFired, 2);
+    EXPECT_EQ(player.calls, std::vector<std::string>{"ShotReleased"}) << "once per release";
+    for (const kitstandin::StandInArrow* arrow : arrows)
+        EXPECT_EQ(arrow->shots, (std::vector<int>{0, 7}));
+    EXPECT_EQ(bow->ammo, 3);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/core/PlayerLookup.h"
+#include "game/player/PlayerLookup.h"
 
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/CameraController.h"
@@ -7,7 +7,11 @@ namespace game {
 
 FPSPlayer* FindPlayer() {
     kit::CameraController* controller = kit::CameraController::Main();
-    return controller ? controller->FPSPlayerComponent.Get() : nullptr;
+    return controller ? AsFPSPlayer(controller->FPSPlayerComponent.Get()) : nullptr;
+}
+
+FPSPlayer* AsFPSPlayer(kit::Player* player) {
+    return dynamic_cast<FPSPlayer*>(player);
 }
 
 }  // namespace game

@@ -1,12 +1,14 @@
-// The player controller's bullet-time and action-camera operations. Bullet time itself (easing
-// the time scale) is the regulator in the player's per-frame step; these only switch its flag
-// and the view. Every shot's camera effects end through the same three calls, in this order:
+// The player controller's bullet-time, action-camera and shot operations. Bullet time itself
+// (easing the time scale) is the regulator in the player's per-frame step; these only switch its
+// flag and the view. A shot starts at the bow's release (ShotReleased) and owns the view until it
+// returns it. Every shot's camera effects end through the same three calls, in this order:
 // DisableCinemaCamPlayer (at once or after a real-time delay), DeActivateBulletTime(),
 // RestoreActionCamTransform().
 
-#include "game/actioncam/ShotLog.h"
-#include "game/actioncam/WaitSeconds.h"
+#include "game/core/ShotLog.h"
+#include "game/core/WaitSeconds.h"
 #include "game/player/FPSPlayer.h"
+#include "game/player/LevelPrefsManager.h"
 #include "kit/controls/CameraMover.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
@@ -18,6 +20,8 @@ namespace {
 
 /// Game time between the checks of a timed bullet time, s.
 constexpr double kBulletTimeCheck = 0.1;
+/// The level tuning's default action-camera field of view, for a level without tuning.
+constexpr float kDefaultActionCamFov = 90;
 
 /// The camera mover is the kit's component on the player that switches views.
 kit::CameraMover* FindMover(const FPSPlayer& player) {
@@ -57,9 +61,22 @@ engine::Sequence DelayedLeave(FPSPlayer* player, float time) {
 
 }  // namespace
 
+int FPSPlayer::ShotReleased() {
+    if (!bulletTimeActive) {
+        bulletTimeActive = true;
+        engine::Log::Write("Bullet Time Activated at fire one shot");
+    }
+    return BeginShot();
+}
+
 int FPSPlayer::BeginShot() {
     viewShot_ = ++lastShot_;
     return viewShot_;
+}
+
+float FPSPlayer::ActionCamFov() const {
+    const LevelPrefsManager* prefs = LevelPrefsManager::Instance.Get();
+    return prefs ? prefs->ActionCamFov : kDefaultActionCamFov;
 }
 
 bool FPSPlayer::ActionCamOn() const {

@@ -12,11 +12,7 @@
 
 #include "game/core/SettingsKeys.h"
 #include "game/player/FPSPlayer.h"
-#include "game/screens/ArrowsOverGUIManager.h"
-#include "game/screens/GameOverGUIManager.h"
-#include "game/screens/GamePauseGUIManager.h"
-#include "game/screens/HUD.h"
-#include "game/screens/LevelCompletionGUIManager.h"
+#include "game/player/PlayerScreens.h"
 #include "kit/controls/MovementController.h"
 #include "kit/screen/LevelFade.h"
 #include "kit/weapons/Weapon.h"
@@ -24,8 +20,6 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/Time.h"
-#include "platform/engine/ui/Label.h"
-#include "platform/engine/ui/Widget.h"
 
 namespace game {
 
@@ -51,33 +45,21 @@ void FreezePlayer(FPSPlayer& player, bool spendArrows) {
     if (weapon) weapon->shooting = false;
 }
 
-/// The arrows-over panel is no result: it gives way to the result panel that opens (the last
-/// target broken, or the girl hit, by an arrow still flying). Until then its buttons still
-/// leave the level.
-void CloseArrowsOver() {
-    ArrowsOverGUIManager* arrowsOver = ArrowsOverGUIManager::Instance.Get();
-    if (arrowsOver && arrowsOver->Object().ActiveSelf()) arrowsOver->TweenarrowsOverOff();
-}
-
 /// The level-completed sequence.
 Sequence LevelCompletedGUIUpdater(Ref<FPSPlayer> player) {
     co_await WaitReal{kLevelCompletedWait};
     if (player->restarting || player->isGirlDead) co_return;
     Log::Write("Level Completed");
     Time::SetScale(0);
-    CloseArrowsOver();
-    LevelCompletionGUIManager::Instance->LevelCompleted();
-    LevelCompletionGUIManager::Instance->TweenLevelCompletedGUI();
-    GamePauseGUIManager::Instance->PanelWidget().SetAlpha(0);
+    GetPlayerScreens().OpenLevelCompletedPanel();
 }
 
 /// The game-over sequence.
 Sequence GameOverTimescale(Ref<FPSPlayer> player) {
     co_await WaitReal{kGameOverWait};
-    if (player->restarting || GameOverGUIManager::Instance->returningToLobby) co_return;
+    if (player->restarting || GetPlayerScreens().LeavingLevel()) co_return;
     Time::SetScale(0);
-    CloseArrowsOver();
-    GameOverGUIManager::Instance->TweenGameOver();
+    GetPlayerScreens().OpenGameOverPanel();
     Log::Write("Gameover timescale 0");
 }
 
@@ -86,7 +68,7 @@ Sequence GameOverTimescale(Ref<FPSPlayer> player) {
 void FPSPlayer::CheckStats() {
     Log::Write("Update Stats called");
     // Written before the freeze: the label keeps the count the level ended with.
-    HUD::Instance->ArrowsLabel->SetText(std::to_string(WeaponBehaviorComponent->ammo));
+    GetPlayerScreens().ShowArrowCount(WeaponBehaviorComponent->ammo);
 
     if (isGirlDead) {
         FreezePlayer(*this, true);
@@ -105,14 +87,13 @@ void FPSPlayer::CheckStats() {
         return;
     }
     if (WeaponBehaviorComponent->ammo <= 0 && !isGirlDead) {
-        ArrowsOverGUIManager::Instance->ArrowsOverd();
-        ArrowsOverGUIManager::Instance->TweenArrowsOverOn();
+        GetPlayerScreens().OpenArrowsOverPanel();
     }
 }
 
 void FPSPlayer::UpdateHUDTargets() {
     Log::Write("Update HUD called");
-    HUD::Instance->TargetLabel->SetText(std::to_string(targets));
+    GetPlayerScreens().ShowTargetCount(targets);
 }
 
 void FPSPlayer::RestartMap(const std::string& name) {
