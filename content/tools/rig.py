@@ -61,7 +61,7 @@ def rig_button(name, anchor, pos, size, icon, colour, key):
                  color=[1, 1, 1, 0.95], blocksPointer=False)]),
         obj("Label", pos=(0, -size * 0.36, 0), layer=UI, components=[
             comp("Label", key=key, text="", fontSize=15, alignment="Center", anchor="Center",
-                 size=[size * 1.4, 22], color=[1, 1, 1, 0.9], blocksPointer=False)]),
+                 size=[size * 1.4, 22], color=[1, 1, 1, 0.9], blocksPointer=False, shrinkToFit=True)]),
     ])
 
 
