@@ -1,6 +1,7 @@
 // Benchmarks of the UI toolkit: a level's interface laid out and turned into a draw list.
 // Budget: 0.5 ms of CPU a frame for 200 widgets with 50 labels; text is shaped again only when a
-// label's text, size or language changes.
+// label's text, size or language changes. A language change, which lays every label out and fits
+// it, is a frame of its own and may take longer.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,32 @@ void BM_UiTwoLabelsChangeEachFrame(benchmark::State& state) {
         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiTwoLabelsChangeEachFrame);
+
+// A language change: every label takes a new text that must be fitted into its box (smaller,
+// on two lines or cut), as when the player picks another language in the settings.
+void BM_UiFitLabelsOnLanguageChange(benchmark::State& state) {
+    Interface ui;
+    const char* texts[2][5] = {
+        {"Regarder une vidéo", "Tentar de novo agora mesmo", "Περισσότερα παιχνίδια",
+         "Το επίπεδο ολοκληρώθηκε!", "+5 flechas por una gema morada"},
+        {"ดูวิดีโอ", "เล่นอีกครั้ง", "ゲームを気に入っていただけたら", "Продолжить игру сейчас",
+         "+5 ลูกธนูต่ออัญมณีสีม่วง 1 เม็ด"}};
+    for (Label* label : ui.labels) {
+        label->size = {150, 44};
+        label->shrinkToFit = true;
+    }
+    int language = 0;
+    for (auto _ : state) {
+        language ^= 1;
+        for (size_t i = 0; i < ui.labels.size(); ++i) {
+            ui.labels[i]->text = texts[language][i % 5] + std::string(i / 5 % 2 ? "" : " ");
+        }
+        ui.ui->UpdateLayout();
+        benchmark::DoNotOptimize(ui.ui->BuildDrawList());
+    }
+    state.counters["labels"] = static_cast<double>(ui.labels.size());
+}
+BENCHMARK(BM_UiFitLabelsOnLanguageChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

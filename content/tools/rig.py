@@ -62,7 +62,7 @@ def button_art(size, icon, colour, key):
     if key:
         art.append(obj("Label", pos=(0, -size * 0.36, 0), layer=UI, components=[
             comp("Label", key=key, text="", fontSize=15, alignment="Center", anchor="Center",
-                 size=[size * 1.4, 22], color=[1, 1, 1, 0.9], blocksPointer=False)]))
+                 size=[size * 1.4, 22], color=[1, 1, 1, 0.9], blocksPointer=False, shrinkToFit=True)]))
     return art
 
 

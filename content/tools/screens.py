@@ -13,8 +13,10 @@ PURPLE_GEM = [0.70, 0.35, 0.95, 1]
 
 def label(name, key, pos, size, font=28, colour=TEXT, anchor="Center", align="Center", bold=False, text="",
           wrap=False):
+    """A label that fits its box in every language: smaller (down to 60 % of `font`), then on more lines, and only
+    as the last resort cut with an ellipsis."""
     fields = dict(text=text, fontSize=font, alignment=align, bold=bold, anchor=anchor, size=list(size), color=colour,
-                  blocksPointer=False)
+                  blocksPointer=False, shrinkToFit=True)
     if wrap:
         fields["wrap"] = True
     if key is not None:
@@ -22,17 +24,29 @@ def label(name, key, pos, size, font=28, colour=TEXT, anchor="Center", align="Ce
     return obj(name, pos=(pos[0], pos[1], 0), layer=UI, components=[comp("Label", **fields)])
 
 
+# A button's icon: a square of this share of the button's height, as far from the left edge as from the top.
+ICON_SHARE = 0.55
+# Virtual pixels between a button's icon and its label, and between the label and the button's other edges.
+ICON_GAP = 8
+BUTTON_PADDING = 12
+
+
 def button(name, key, pos, size, on_click, icon=None, colour=BUTTON, anchor="Center", font=26):
     children = []
+    # The label takes the space the icon leaves: from just right of the icon to the padding at the right edge. It
+    # stretches with the button, so a wider button gives its text more room.
+    inset_left = BUTTON_PADDING
     if icon:
-        children.append(obj("Icon", pos=(-size[0] / 2 + size[1] / 2, 0, 0), layer=UI, components=[
-            comp("Sprite", shape="Icon", icon=icon, anchor="Center", size=[size[1] * 0.55, size[1] * 0.55],
-                 color=TEXT, blocksPointer=False)]))
+        edge = size[1] * ICON_SHARE
+        margin = (size[1] - edge) / 2
+        children.append(obj("Icon", pos=(-size[0] / 2 + margin + edge / 2, 0, 0), layer=UI, components=[
+            comp("Sprite", shape="Icon", icon=icon, anchor="Center", size=[edge, edge], color=TEXT,
+                 blocksPointer=False)]))
+        inset_left = margin + edge + ICON_GAP
     if key is not None:
-        if icon:
-            children.append(label("Text", key, (size[1] * 0.5, 0), (size[0] - size[1] - 10, size[1]), font=font))
-        else:
-            children.append(label("Text", key, (0, 0), (size[0] - 20, size[1]), font=font))
+        text = label("Text", key, ((inset_left - BUTTON_PADDING) / 2, 0),
+                     (-(inset_left + BUTTON_PADDING), -BUTTON_PADDING), font=font, anchor="Stretch")
+        children.append(text)
     return obj(name, pos=(pos[0], pos[1], 0), layer=UI, components=[
         comp("Button", anchor=anchor, size=list(size), color=colour, radius=18, onClick=on_click,
              clickSound="ui_click", depth=5),
@@ -86,7 +100,7 @@ def level_screens_template():
                      color=[0.9, 0.95, 1, 1], blocksPointer=False)]),
             obj("ArrowsLabel", pos=(120, -8, 0), layer=UI, components=[
                 comp("Label", text="0", fontSize=36, bold=True, alignment="Center", anchor="Center", size=[120, 44],
-                     color=TEXT, blocksPointer=False),
+                     color=TEXT, blocksPointer=False, shrinkToFit=True),
                 comp("ScaleTween", **{"from": [1.5, 1.5, 1], "to": [1, 1, 1]}, duration=0.35, curve="EaseOut",
                      ignoreTimeScale=True, playOnActivate=False),
             ]),
@@ -96,23 +110,26 @@ def level_screens_template():
         gem_button("PurpleGemButton", (-150, -150), PURPLE_GEM, "UsePurpleGem", "gem.purple_hint"),
     ])
 
+    # Wide enough that the longest caption ("Продолжить") fits beside its icon without going below its floor size.
+    panel_button = (190, 64)
+
     def manager_buttons(panel_name, manager, retry=True, lobby=True, resume=False, y=-110):
         out = []
         xs = []
         count = int(retry) + int(lobby) + int(resume)
         for i in range(count):
-            xs.append((i - (count - 1) / 2) * 190)
+            xs.append((i - (count - 1) / 2) * (panel_button[0] + 15))
         i = 0
         if resume:
-            out.append(button("ResumeButton", "button.resume", (xs[i], y), (170, 64),
+            out.append(button("ResumeButton", "button.resume", (xs[i], y), panel_button,
                               [click(panel_name, manager, "ResumeGame")], icon="Play"))
             i += 1
         if retry:
-            out.append(button("RetryButton", "button.retry", (xs[i], y), (170, 64),
+            out.append(button("RetryButton", "button.retry", (xs[i], y), panel_button,
                               [click(panel_name, manager, "RetryButtonAction")], icon="Retry"))
             i += 1
         if lobby:
-            out.append(button("LobbyButton", "button.menu", (xs[i], y), (170, 64),
+            out.append(button("LobbyButton", "button.menu", (xs[i], y), panel_button,
                               [click(panel_name, manager, "ReturnToLobbyButtonAction")], icon="Home",
                               colour=BUTTON_DARK))
         return out

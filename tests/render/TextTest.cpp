@@ -490,10 +490,11 @@ TEST_F(ShapeCacheTest, ZeroCapacityShapesEveryTime) {
 // Layout
 
 /// Where a wrapped text may break.
-enum class Breaks { AtSpaces, BetweenCharacters };
+enum class Breaks { AtSpaces, WhereTheScriptAllows };
 
 struct WrapCase {
     const char* name;
+    const char* language;  // BCP 47 tag
     const char* text;
     float maxWidth;  // pixels at kLayoutSize
     Breaks breaks;
@@ -505,7 +506,10 @@ class WrapTest : public ::testing::TestWithParam<WrapCase> {
 protected:
     TextLayout Wrapped(const WrapCase& c) {
         return LayoutText(shaper_, c.text,
-                          {.pixelSize = kLayoutSize, .maxWidth = c.maxWidth, .wrap = true});
+                          {.pixelSize = kLayoutSize,
+                           .maxWidth = c.maxWidth,
+                           .wrap = true,
+                           .language = c.language});
     }
 
     TextShaper shaper_{FontLibrary::Shared()};
@@ -519,6 +523,8 @@ TEST_P(WrapTest, EveryLineFitsAndTheLinesCoverTheText) {
     ASSERT_GT(whole.width, c.maxWidth) << "the case must need wrapping";
     ASSERT_GE(layout.lines.size(), 2u);
     EXPECT_EQ(layout.missingGlyphs, 0);
+    EXPECT_EQ(layout.forcedBreaks, 0);
+    EXPECT_FALSE(layout.ellipsised);
     size_t glyphs = 0;
     uint32_t next = 0;
     for (const TextLine& line : layout.lines) {
@@ -537,56 +543,58 @@ TEST_P(WrapTest, BreaksWhereTheScriptAllowsAndFillsEachLine) {
     const WrapCase& c = GetParam();
     const std::string_view text = c.text;
     const TextLayout layout = Wrapped(c);
+    std::vector<uint32_t> allowed;
+    SharedLineBreaker().FindBreaks(text, c.language, allowed);
     for (size_t i = 1; i < layout.lines.size(); ++i) {
         const TextLine& before = layout.lines[i - 1];
         const TextLine& line = layout.lines[i];
         SCOPED_TRACE(std::string(text.substr(line.begin, line.end - line.begin)));
-        const char32_t first = CharAt(text, line.begin);
+        EXPECT_THAT(allowed, ::testing::Contains(line.begin));
         if (c.breaks == Breaks::AtSpaces) {
             EXPECT_EQ(text[line.begin - 1], ' ');
-            // Greedy: the first word of this line would not have fitted on the line before.
-            const size_t space = text.find(' ', line.begin);
-            const std::string_view word = text.substr(line.begin, space - line.begin);
-            const float wordWidth = shaper_.Shape(word, kLayoutSize, FontStyle::Regular).width;
-            EXPECT_GT(AdvanceSum(before.glyphs) + wordWidth, c.maxWidth);
-        } else {
-            // Closing punctuation and Thai vowels and marks never begin a line; a Thai leading
-            // vowel never ends one.
-            EXPECT_EQ(std::u32string_view(U"、。？！」ะาำๅัิีึืุู่้๊๋็์").find(first),
-                      std::u32string_view::npos);
-            const std::string_view previous = text.substr(before.begin, before.end - before.begin);
-            size_t lastStart = previous.size() - 1;
-            while ((static_cast<uint8_t>(previous[lastStart]) & 0xC0) == 0x80) --lastStart;
-            const char32_t last = CharAt(previous, static_cast<uint32_t>(lastStart));
-            EXPECT_FALSE(last >= 0x0E40 && last <= 0x0E44) << "line ends with a leading vowel";
-            // Breaking between characters leaves at most a syllable's room unused.
-            EXPECT_GT(before.width, c.maxWidth - 2.5f * kLayoutSize);
         }
+        // Closing punctuation and Thai vowels and marks never begin a line; a Thai leading
+        // vowel never ends one.
+        const char32_t first = CharAt(text, line.begin);
+        EXPECT_EQ(std::u32string_view(U"、。？！」ะาำๅัิีึืุู่้๊๋็์").find(first), std::u32string_view::npos);
+        size_t lastStart = line.begin - 1;
+        while ((static_cast<uint8_t>(text[lastStart]) & 0xC0) == 0x80) --lastStart;
+        const char32_t last = CharAt(text, static_cast<uint32_t>(lastStart));
+        EXPECT_FALSE(last >= 0x0E40 && last <= 0x0E44) << "line ends with a leading vowel";
+        // Greedy: what this line starts with, up to its next break, would not have fitted on
+        // the line before.
+        const auto next = std::upper_bound(allowed.begin(), allowed.end(), line.begin);
+        const uint32_t end = next == allowed.end() ? static_cast<uint32_t>(text.size()) : *next;
+        std::string_view piece = text.substr(line.begin, end - line.begin);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        const float pieceWidth = shaper_.Shape(piece, kLayoutSize, FontStyle::Regular).width;
+        EXPECT_GT(AdvanceSum(before.glyphs) + pieceWidth, c.maxWidth);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, WrapTest,
     ::testing::Values(
-        WrapCase{"English", "Shoot the apple off the target before the time runs out", 150,
+        WrapCase{"English", "en", "Shoot the apple off the target before the time runs out", 150,
                  Breaks::AtSpaces},
-        WrapCase{"German", "Möchtest du das Spiel wirklich beenden? Dein Fortschritt bleibt.", 170,
-                 Breaks::AtSpaces},
-        WrapCase{"Russian", "Вы действительно хотите выйти из игры? Прогресс сохранится.", 170,
-                 Breaks::AtSpaces},
-        WrapCase{"Greek", "Θέλετε σίγουρα να βγείτε από το παιχνίδι;", 140, Breaks::AtSpaces},
-        WrapCase{"Korean", "게임을 종료하시겠습니까? 진행 상황이 저장됩니다.", 180,
+        WrapCase{"German", "de", "Möchtest du das Spiel wirklich beenden? Dein Fortschritt bleibt.",
+                 170, Breaks::AtSpaces},
+        WrapCase{"Russian", "ru", "Вы действительно хотите выйти из игры? Прогресс сохранится.",
+                 170, Breaks::AtSpaces},
+        WrapCase{"Greek", "el", "Θέλετε σίγουρα να βγείτε από το παιχνίδι;", 140, Breaks::AtSpaces},
+        // Korean breaks between its spaced words, never inside one.
+        WrapCase{"Korean", "ko", "게임을 종료하시겠습니까? 진행 상황이 저장됩니다.", 180,
                  Breaks::AtSpaces},
         // Widths of ten and nine full-width characters, and a pixel: without the
         // punctuation rules a line would begin with "？".
-        WrapCase{"Japanese", "ゲームを終了しますか？進行状況は保存されます。", 201,
-                 Breaks::BetweenCharacters},
-        WrapCase{"ChineseSimplified", "你确定要退出游戏吗？进度将会被保存。", 181,
-                 Breaks::BetweenCharacters},
-        WrapCase{"ChineseTraditional", "你確定要退出遊戲嗎？進度將會被保存。", 181,
-                 Breaks::BetweenCharacters},
-        WrapCase{"Thai", "คุณต้องการออกจากเกมหรือไม่ความคืบหน้าจะถูกบันทึกไว้", 130,
-                 Breaks::BetweenCharacters}),
+        WrapCase{"Japanese", "ja", "ゲームを終了しますか？進行状況は保存されます。", 201,
+                 Breaks::WhereTheScriptAllows},
+        WrapCase{"ChineseSimplified", "zh-Hans", "你确定要退出游戏吗？进度将会被保存。", 181,
+                 Breaks::WhereTheScriptAllows},
+        WrapCase{"ChineseTraditional", "zh-Hant", "你確定要退出遊戲嗎？進度將會被保存。", 181,
+                 Breaks::WhereTheScriptAllows},
+        WrapCase{"Thai", "th", "คุณต้องการออกจากเกมหรือไม่ความคืบหน้าจะถูกบันทึกไว้", 130,
+                 Breaks::WhereTheScriptAllows}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LayoutTest : public ::testing::Test {
@@ -594,27 +602,28 @@ protected:
     TextShaper shaper_{FontLibrary::Shared()};
 };
 
-TEST_F(LayoutTest, ThaiBreaksAtASpaceWhenTheLineHasOne) {
-    // Half of the second word would fit on the first line, but Thai words only break when
-    // there is no space to break at.
-    const float word = shaper_.Shape("ภาษาไทย", kLayoutSize, FontStyle::Regular).width;
-    const std::string_view text = "ภาษาไทย ภาษาไทย";
-    const TextLayout layout = LayoutText(
-        shaper_, text, {.pixelSize = kLayoutSize, .maxWidth = word * 1.5f, .wrap = true});
-    ASSERT_EQ(layout.lines.size(), 2u);
-    EXPECT_EQ(text.substr(layout.lines[1].begin), "ภาษาไทย");
-}
-
-TEST_F(LayoutTest, AWordWiderThanTheLineBreaksBetweenLetters) {
+TEST_F(LayoutTest, AWordWiderThanTheLineBreaksBetweenLettersOrOverflowsWhole) {
     const std::string_view text = "Supercalifragilisticexpialidocious";
-    const TextLayout layout =
+    const TextLayout broken =
         LayoutText(shaper_, text, {.pixelSize = kLayoutSize, .maxWidth = 80, .wrap = true});
-    ASSERT_GE(layout.lines.size(), 3u);
-    for (const TextLine& line : layout.lines) {
+    ASSERT_GE(broken.lines.size(), 3u);
+    for (const TextLine& line : broken.lines) {
         EXPECT_LE(line.width, 80 + 1e-3f);
         EXPECT_FALSE(line.glyphs.empty());
     }
-    EXPECT_EQ(layout.lines.back().end, text.size());
+    EXPECT_EQ(broken.lines.back().end, text.size());
+    EXPECT_EQ(broken.forcedBreaks, static_cast<int>(broken.lines.size()) - 1);
+
+    // Kept whole, the word takes a line of its own and overflows it; the text goes on after it.
+    const std::string_view sentence = "a Supercalifragilisticexpialidocious day";
+    const TextLayout whole =
+        LayoutText(shaper_, sentence,
+                   {.pixelSize = kLayoutSize, .maxWidth = 80, .wrap = true, .breakWords = false});
+    ASSERT_EQ(whole.lines.size(), 3u);
+    EXPECT_EQ(whole.forcedBreaks, 0);
+    EXPECT_EQ(sentence.substr(whole.lines[1].begin, whole.lines[1].end - whole.lines[1].begin),
+              "Supercalifragilisticexpialidocious ");
+    EXPECT_GT(whole.lines[1].width, 80);
 }
 
 TEST_F(LayoutTest, AClusterWiderThanTheLineTakesALineOfItsOwnAndStaysWhole) {

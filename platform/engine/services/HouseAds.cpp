@@ -27,7 +27,7 @@ W& AddWidget(Engine& engine, SceneObject& parent, std::string name) {
     return o.AddComponent<W>();
 }
 
-/// A label showing the text of a localisation key.
+/// A label showing the text of a localisation key, fitted to its box in every language.
 Label& AddText(Engine& engine, SceneObject& parent, std::string name, std::string key, float size,
                Vec2 at) {
     Label& l = AddWidget<Label>(engine, parent, std::move(name));
@@ -35,6 +35,7 @@ Label& AddText(Engine& engine, SceneObject& parent, std::string name, std::strin
     l.fontSize = size;
     l.size = {1000, size * 2.5f};
     l.wrap = true;
+    l.shrinkToFit = true;
     l.GetTransform().SetLocalPosition({at.x, at.y, 0});
     return l;
 }

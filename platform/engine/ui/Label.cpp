@@ -5,14 +5,16 @@
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/render/text/GlyphAtlas.h"
+#include "platform/engine/render/text/TextFit.h"
 #include "platform/engine/ui/Localisation.h"
 #include "platform/engine/ui/UiPainter.h"
 
 namespace engine {
 namespace {
 
-/// A text smaller than this (em, screen pixels) is not worth shrinking to.
-constexpr float kSmallestFitPixels = 6;
+/// The floor of a label that names none: a share of its size that still reads as the same
+/// kind of text (a title stays a title).
+constexpr float kDefaultFloorShare = 0.6f;
 
 TextAlign Horizontal(TextAnchor a) {
     static constexpr TextAlign kColumns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
@@ -37,6 +39,7 @@ void Label::Reflect(TypeBuilder<Label>& t) {
         .Field("wrap", &Label::wrap)
         .Field("bold", &Label::bold)
         .Field("shrinkToFit", &Label::shrinkToFit)
+        .Field("minFontSize", &Label::minFontSize)
         .Field("key", &Label::key)
         .Method("SetText", &Label::SetText);
 }
@@ -62,46 +65,58 @@ void Label::RelabelIfStale() {
     if (key != appliedKey_ || localisation->Generation() != appliedGeneration_) Relabel();
 }
 
-void Label::EnsureLaidOut(const TextContext& context, const Rect& rect) {
-    LayoutKey wanted{text,
-                     fontSize * context.uiScale,
-                     rect.width * context.uiScale,
-                     rect.height * context.uiScale,
-                     bold,
-                     wrap,
-                     shrinkToFit,
-                     alignment};
-    if (wanted == laidKey_ && laidPixelSize_ > 0) return;
-    LayoutOptions options;
-    options.pixelSize = std::max(wanted.pixelSize, 0.5f);
-    options.style = bold ? FontStyle::Bold : FontStyle::Regular;
-    options.maxWidth = std::max(wanted.maxWidth, 0.0f);
-    options.align = Horizontal(alignment);
-    options.wrap = wrap;
-    textLayout_ = LayoutText(context.shaper, text, options);
-    ++context.stats.textLayouts;
-    if (shrinkToFit) ShrinkToFit(context, options, wanted.maxHeight);
-    laidPixelSize_ = options.pixelSize;
-    laidScale_ = context.uiScale;
-    laidKey_ = std::move(wanted);
-    glyphsPlaced_ = false;
+float Label::FloorFontSize() const {
+    const float floor = minFontSize > 0 ? minFontSize : fontSize * kDefaultFloorShare;
+    return std::min(floor, fontSize);
 }
 
-void Label::ShrinkToFit(const TextContext& context, LayoutOptions& options, float maxHeight) {
-    // Without wrapping the text's size is proportional to the em size, so one step fits it;
-    // wrapped text breaks differently when smaller, so it takes a few.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        float overflow = maxHeight > 0 ? textLayout_.height / maxHeight : 1.0f;
-        if (!options.wrap && options.maxWidth > 0) {
-            overflow = std::max(overflow, textLayout_.width / options.maxWidth);
-        }
-        if (overflow <= 1.0f || options.pixelSize <= kSmallestFitPixels) return;
-        const float factor =
-            options.wrap ? std::min(0.95f, 1.0f / std::sqrt(overflow)) : 1.0f / overflow;
-        options.pixelSize = std::max(kSmallestFitPixels, options.pixelSize * factor);
-        textLayout_ = LayoutText(context.shaper, text, options);
-        ++context.stats.textLayouts;
+void Label::EnsureLaidOut(const TextContext& context, const Rect& rect) {
+    const LayoutKey wanted{fontSize * context.uiScale,
+                           FloorFontSize() * context.uiScale,
+                           rect.width * context.uiScale,
+                           rect.height * context.uiScale,
+                           bold,
+                           wrap,
+                           shrinkToFit,
+                           alignment};
+    // Only where lines may break does the language change the layout.
+    const std::string_view language = wrap || shrinkToFit ? context.language : std::string_view();
+    if (laidPixelSize_ > 0 && wanted == laidKey_ && laidText_ == text &&
+        laidLanguage_ == language) {
+        return;
     }
+    const float pixelSize = std::max(wanted.pixelSize, 0.5f);
+    const FontStyle style = bold ? FontStyle::Bold : FontStyle::Regular;
+    if (shrinkToFit) {
+        FitOptions options;
+        options.pixelSize = pixelSize;
+        options.minPixelSize = wanted.floorSize;
+        options.maxWidth = std::max(wanted.maxWidth, 0.0f);
+        options.maxHeight = std::max(wanted.maxHeight, 0.0f);
+        options.style = style;
+        options.align = Horizontal(alignment);
+        options.wrap = wrap;
+        options.language = language;
+        FittedText fitted = FitText(context.shaper, text, options);
+        textLayout_ = std::move(fitted.layout);
+        laidPixelSize_ = fitted.pixelSize;
+    } else {
+        LayoutOptions options;
+        options.pixelSize = pixelSize;
+        options.style = style;
+        options.maxWidth = std::max(wanted.maxWidth, 0.0f);
+        options.align = Horizontal(alignment);
+        options.wrap = wrap;
+        options.language = language;
+        textLayout_ = LayoutText(context.shaper, text, options);
+        laidPixelSize_ = pixelSize;
+    }
+    ++context.stats.textLayouts;
+    laidScale_ = context.uiScale;
+    laidKey_ = wanted;
+    laidText_ = text;
+    laidLanguage_ = language;
+    glyphsPlaced_ = false;
 }
 
 void Label::PlaceGlyphs(const TextContext& context) {

@@ -2,12 +2,16 @@
 // Label: a line or a block of text in the widget's rectangle.
 //
 // The text is shaped with HarfBuzz through the shared text shaper (so Thai marks stack and
-// every language of the interface finds its font), broken into lines when `wrap` is set,
-// aligned in the rectangle by `alignment`, and drawn from the UI's glyph atlas in the widget's
-// colour. The laid-out text is kept on the label: it is laid out again only when the text, the
-// size (the font size or the screen scale), the style, the alignment or the rectangle's width
-// change. Turning and scaling the widget (a ScaleTween's pop) moves the glyphs without laying
-// the text out again.
+// every language of the interface finds its font), broken into lines where the current
+// language's rules allow when `wrap` is set, aligned in the rectangle by `alignment`, and drawn
+// from the UI's glyph atlas in the widget's colour. The laid-out text is kept on the label: it
+// is laid out again only when the text, the size (the font size or the screen scale), the
+// style, the alignment, the language or the rectangle's size change. Turning and scaling the
+// widget (a ScaleTween's pop) moves the glyphs without laying the text out again.
+//
+// With `shrinkToFit` the text fits the rectangle whatever the language (TextFit.h): smaller
+// first, down to `minFontSize`; then on more lines, when the rectangle has room for them; and
+// as the last resort cut, ending in "…". Without it a text may overflow the rectangle.
 //
 // With a localisation `key` the label shows that key's text in the current language, and
 // takes the new language's text when the language changes. Writing `text` on such a label
@@ -49,8 +53,10 @@ public:
     bool wrap = false;
     /// Bold faces (titles).
     bool bold = false;
-    /// Make the text smaller, when it would overflow the rectangle, until it fits.
+    /// Fit the text into the rectangle: smaller, then on more lines, then cut with "…".
     bool shrinkToFit = false;
+    /// The smallest em size fitting may shrink to, virtual pixels; 0: 60 % of fontSize.
+    float minFontSize = 0;
     /// Localisation key ("panel.paused.title"); empty: the text is the label's own.
     std::string key;
 
@@ -65,6 +71,10 @@ public:
     int MissingGlyphs() const { return textLayout_.missingGlyphs; }
     /// The em size the text was last laid out at, screen pixels.
     float PixelSize() const { return laidPixelSize_; }
+    /// The em size fitting shrinks to at most, virtual pixels.
+    float FloorFontSize() const;
+    /// Whether the last layout had to leave text out (fitting's last resort, "…" shows where).
+    bool Ellipsised() const { return textLayout_.ellipsised; }
 
     void OnActivate() override;
     void Draw(UiPainter& painter) override;
@@ -76,9 +86,10 @@ private:
         Vec2 uvTopLeft;
         Vec2 uvBottomRight;
     };
+    /// What a layout depends on besides the text and the language (screen pixels).
     struct LayoutKey {
-        std::string text;
         float pixelSize = 0;
+        float floorSize = 0;
         float maxWidth = -1;
         float maxHeight = -1;
         bool bold = false;
@@ -89,12 +100,13 @@ private:
     };
 
     void EnsureLaidOut(const TextContext& text, const Rect& rect);
-    void ShrinkToFit(const TextContext& text, LayoutOptions& options, float maxHeight);
     void PlaceGlyphs(const TextContext& text);
     void RelabelIfStale();
 
     TextLayout textLayout_;
     LayoutKey laidKey_;
+    std::string laidText_;
+    std::string laidLanguage_;
     float laidPixelSize_ = 0;
     float laidScale_ = 1;  ///< screen pixels per virtual pixel at the last layout
     std::vector<GlyphQuad> glyphQuads_;

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/Localisation.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/ui/CsvParser.h"
@@ -15,7 +16,37 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
+constexpr std::pair<std::string_view, std::string_view> kTags[] = {
+    {"English", "en"},
+    {"Danish", "da"},
+    {"German", "de"},
+    {"Greek", "el"},
+    {"Spanish", "es"},
+    {"French", "fr"},
+    {"Indonesian", "id"},
+    {"Italian", "it"},
+    {"Japanese", "ja"},
+    {"Korean", "ko"},
+    {"Malay", "ms"},
+    {"Dutch", "nl"},
+    {"Norwegian", "nb"},
+    {"Portuguese", "pt"},
+    {"Russian", "ru"},
+    {"Swedish", "sv"},
+    {"Thai", "th"},
+    {"Turkish", "tr"},
+    {"Chinese (Simplified)", "zh-Hans"},
+    {"Chinese (Traditional)", "zh-Hant"},
+};
+
 }  // namespace
+
+std::string_view Localisation::TagOf(std::string_view language) {
+    for (const auto& [name, tag] : kTags) {
+        if (name == language) return tag;
+    }
+    return {};
+}
 
 Localisation::Localisation(Engine& engine) : engine_(engine) {
     languages_.assign(kGameLanguages.begin(), kGameLanguages.end());

@@ -77,6 +77,11 @@ public:
     const std::vector<std::string>& KnownLanguages() const { return languages_; }
     /// The language texts are given in.
     const std::string& Current() const { return languages_[current_]; }
+    /// The BCP 47 tag of the current language ("th" for "Thai"), for line breaking.
+    std::string_view CurrentTag() const { return TagOf(Current()); }
+    /// The BCP 47 tag of a language named in English (one of kGameLanguages); empty for a
+    /// name the game does not know.
+    static std::string_view TagOf(std::string_view language);
     /// Makes `language` (a known one, by name) current, stores it under "Language" and
     /// relabels the live localised labels. An unknown name is one warning and changes nothing.
     bool Select(std::string_view language);

@@ -4,6 +4,8 @@
 // its inherited alpha, its clip and the disabled look, and skipping quads that fall wholly
 // outside the clip or the screen.
 
+#include <string_view>
+
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Rect.h"
 #include "platform/engine/ui/DrawList.h"
@@ -30,6 +32,8 @@ struct TextContext {
     TextShaper& shaper;
     UiStats& stats;
     float uiScale;  ///< screen pixels per virtual pixel
+    /// BCP 47 tag of the interface's language, which decides where lines may break.
+    std::string_view language;
 };
 
 class UiPainter {

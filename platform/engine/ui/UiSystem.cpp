@@ -90,13 +90,16 @@ const DrawList& UiSystem::BuildDrawList() {
 void UiSystem::Paint() {
     LayOutAll();
     GlyphAtlas& atlas = Atlas();
+    const Localisation* localisation = engine_.FindService<Localisation>();
+    const std::string_view language = localisation ? localisation->CurrentTag() : "";
     // A full atlas starts over while glyphs are being collected, which makes the coordinates
     // handed out before it stale: collect again (a second reset in one frame means the frame's
     // text alone overfills the atlas; it is drawn as far as it goes).
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int generation = atlas.Generation();
         drawList_.Clear();
-        UiPainter painter(drawList_, TextContext{atlas, Shaper(), stats_, scale_}, screen_);
+        UiPainter painter(drawList_, TextContext{atlas, Shaper(), stats_, scale_, language},
+                          screen_);
         for (Widget* w : ordered_) {
             if (w->layout_.alpha <= kInvisibleAlpha) continue;
             painter.Begin(*w);

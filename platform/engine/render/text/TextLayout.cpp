@@ -2,105 +2,18 @@
 
 #include <algorithm>
 #include <cassert>
-#include <string>
 
 #include "platform/engine/render/text/Utf8.h"
 
 namespace engine {
 namespace {
 
-// Rounding in summed advances must not push a line that exactly fits over the edge.
+// Rounding in summed advances must not push a line that exactly fits over the edge (pixels).
 constexpr float kWidthSlack = 1e-3f;
+constexpr std::string_view kEllipsis = "\u2026";
 
-/// How good a line break before a character is.
-enum class Break : uint8_t { None, Good, Fallback };
-
-// Japanese and Chinese line-breaking rules, in their simplest form.
-constexpr std::u32string_view kNoBreakBefore =
-    U"、。，．・：；？！ー）」』】〕〉》〗〙〛｝］ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
-    U"々〻ゝゞヽヾ"
-    U")]}.,;:!?%’”";
-constexpr std::u32string_view kNoBreakAfter = U"（「『【〔〈《〖〘〚｛［([{‘“";
-
-bool IsBreakSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x200B;
-}
 bool IsHangingSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
-}
-bool IsGlue(char32_t c) {
-    return c == 0x00A0 || c == 0x202F || c == 0x2060 || c == 0xFEFF;
-}
-
-bool IsIdeographic(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x31FF) ||
-           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-bool IsThai(char32_t c) {
-    return c >= 0x0E00 && c <= 0x0E7F;
-}
-bool IsThaiMark(char32_t c) {
-    return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E);
-}
-bool IsThaiLeadingVowel(char32_t c) {
-    return c >= 0x0E40 && c <= 0x0E44;
-}
-bool IsThaiFollower(char32_t c) {
-    return c == 0x0E30 || c == 0x0E32 || c == 0x0E33 || c == 0x0E45 || c == 0x0E2F || c == 0x0E46 ||
-           IsThaiMark(c);
-}
-
-/// Whether a Thai line may break before character `i` (the one before it is Thai too).
-bool ThaiBreakAllowed(const std::u32string& codes, size_t i) {
-    if (IsThaiLeadingVowel(codes[i - 1]) || IsThaiFollower(codes[i])) return false;
-    // A consonant under the silencing mark ์ (U+0E4C), perhaps after another mark, ends the
-    // syllable before it.
-    const char32_t next = i + 1 < codes.size() ? codes[i + 1] : 0;
-    const char32_t afterNext = i + 2 < codes.size() ? codes[i + 2] : 0;
-    return next != 0x0E4C && !(IsThaiMark(next) && afterNext == 0x0E4C);
-}
-
-Break BreakBefore(const std::u32string& codes, size_t i) {
-    const char32_t previous = codes[i - 1];
-    const char32_t current = codes[i];
-    if (IsBreakSpace(current) || IsGlue(previous) || IsGlue(current)) return Break::None;
-    if (IsBreakSpace(previous)) return Break::Good;
-    if (IsIdeographic(previous) || IsIdeographic(current)) {
-        const bool forbidden = kNoBreakBefore.find(current) != std::u32string_view::npos ||
-                               kNoBreakAfter.find(previous) != std::u32string_view::npos;
-        return forbidden ? Break::None : Break::Good;
-    }
-    if (IsThai(previous) && IsThai(current)) {
-        return ThaiBreakAllowed(codes, i) ? Break::Fallback : Break::None;
-    }
-    return Break::None;
-}
-
-/// Break classes and hanging spaces of a paragraph, by byte offset.
-struct BreakTable {
-    std::vector<Break> before;     ///< at the first byte of each character
-    std::vector<uint8_t> hanging;  ///< 1 at the first byte of each hanging space
-};
-
-BreakTable MakeBreakTable(std::string_view text) {
-    std::u32string codes;
-    std::vector<uint32_t> offsets;
-    for (size_t at = 0; at < text.size();) {
-        const Utf8Char c = DecodeUtf8(text, at);
-        codes.push_back(c.code);
-        offsets.push_back(static_cast<uint32_t>(at));
-        at += c.size;
-    }
-    BreakTable table{std::vector<Break>(text.size() + 1, Break::None),
-                     std::vector<uint8_t>(text.size() + 1, 0)};
-    for (size_t i = 0; i < codes.size(); ++i) {
-        if (i > 0) table.before[offsets[i]] = BreakBefore(codes, i);
-        table.hanging[offsets[i]] = IsHangingSpace(codes[i]) ? 1 : 0;
-    }
-    return table;
 }
 
 /// Glyphs [first, last) of a paragraph that make one line.
@@ -109,18 +22,22 @@ struct LineSpan {
     size_t last = 0;
 };
 
-/// Pen positions and cluster starts of a shaped paragraph, for breaking it.
+/// Pen positions and cluster starts of a shaped paragraph, for breaking it (em units).
 class ParagraphBreaker {
 public:
-    ParagraphBreaker(const ShapedText& shaped, const BreakTable& table)
-        : glyphs_(shaped.glyphs), table_(table), pen_(glyphs_.size() + 1, 0.0f) {
+    ParagraphBreaker(const ShapedText& shaped, const std::vector<uint8_t>& breakable,
+                     const std::vector<uint8_t>& hanging)
+        : glyphs_(shaped.glyphs),
+          breakable_(breakable),
+          hanging_(hanging),
+          pen_(glyphs_.size() + 1, 0.0f) {
         for (size_t k = 0; k < glyphs_.size(); ++k) pen_[k + 1] = pen_[k] + glyphs_[k].advance;
     }
 
     bool ClusterStart(size_t k) const {
         return k == 0 || glyphs_[k].cluster != glyphs_[k - 1].cluster;
     }
-    bool Hanging(size_t k) const { return table_.hanging[glyphs_[k].cluster] != 0; }
+    bool Hanging(size_t k) const { return hanging_[glyphs_[k].cluster] != 0; }
     float Pen(size_t k) const { return pen_[k]; }
 
     /// Advance width of glyphs [first, last) without the spaces hanging at the end.
@@ -130,11 +47,15 @@ public:
         return end > span.first ? pen_[end] - pen_[span.first] : 0.0f;
     }
 
-    /// Greedy wrapping: each line takes as much as fits, breaking at the best opportunity.
-    std::vector<LineSpan> Wrap(float maxWidth) const {
+    /// Greedy wrapping: each line takes as much as fits, breaking at the last opportunity.
+    /// `slack` is the rounding allowance in the same units as maxWidth.
+    std::vector<LineSpan> Wrap(float maxWidth, float slack, bool breakWords,
+                               int& forcedBreaks) const {
         std::vector<LineSpan> spans;
         for (size_t first = 0; first < glyphs_.size();) {
-            const size_t last = LineEnd(first, maxWidth);
+            bool forced = false;
+            const size_t last = LineEnd(first, maxWidth + slack, breakWords, forced);
+            if (forced) ++forcedBreaks;
             spans.push_back({first, last});
             first = last;
         }
@@ -142,18 +63,31 @@ public:
     }
 
 private:
-    size_t LineEnd(size_t first, float maxWidth) const {
-        size_t good = 0, fallback = 0;
+    bool Opportunity(size_t k) const {
+        return ClusterStart(k) && breakable_[glyphs_[k].cluster] != 0;
+    }
+
+    size_t LineEnd(size_t first, float maxWidth, bool breakWords, bool& forced) const {
+        size_t opportunity = 0;
+        bool overflowing = false;
         for (size_t k = first; k < glyphs_.size(); ++k) {
-            if (k > first && ClusterStart(k)) {
-                const Break kind = table_.before[glyphs_[k].cluster];
-                if (kind == Break::Good) good = k;
-                if (kind == Break::Fallback) fallback = k;
+            if (k > first && Opportunity(k)) {
+                // A word too wide for the line has ended: the next line starts here.
+                if (overflowing) return k;
+                opportunity = k;
             }
-            if (Hanging(k) || pen_[k + 1] - pen_[first] <= maxWidth + kWidthSlack) continue;
-            const size_t cut = good ? good : fallback ? fallback : LastClusterStart(first, k);
+            if (Hanging(k) || pen_[k + 1] - pen_[first] <= maxWidth) continue;
+            if (opportunity) return opportunity;
+            if (!breakWords) {
+                overflowing = true;
+                continue;
+            }
             // A single cluster wider than the line stays whole and overflows.
-            if (cut > first) return cut;
+            const size_t cut = LastClusterStart(first, k);
+            if (cut > first) {
+                forced = true;
+                return cut;
+            }
         }
         return glyphs_.size();
     }
@@ -166,48 +100,10 @@ private:
     }
 
     const std::vector<ShapedGlyph>& glyphs_;
-    const BreakTable& table_;
+    const std::vector<uint8_t>& breakable_;
+    const std::vector<uint8_t>& hanging_;
     std::vector<float> pen_;
 };
-
-void TakeMetrics(TextLayout& layout, const ShapedText& shaped) {
-    layout.ascent = std::max(layout.ascent, shaped.ascent);
-    layout.descent = std::max(layout.descent, shaped.descent);
-    layout.lineHeight = std::max(layout.lineHeight, shaped.lineHeight);
-    layout.missingGlyphs += shaped.missingGlyphs;
-}
-
-/// Appends the lines of one paragraph (a text without '\n'), glyphs still on a baseline at 0.
-void LayParagraph(TextShaper& shaper, std::string_view text, uint32_t offset, float wrapWidth,
-                  const LayoutOptions& options, TextLayout& layout) {
-    const ShapedText shaped = shaper.Shape(text, options.pixelSize, options.style);
-    TakeMetrics(layout, shaped);
-    const BreakTable table = MakeBreakTable(text);
-    const ParagraphBreaker breaker(shaped, table);
-    std::vector<LineSpan> spans;
-    if (wrapWidth > 0) spans = breaker.Wrap(wrapWidth);
-    if (spans.empty()) spans.push_back({0, shaped.glyphs.size()});
-    const auto byteAt = [&](size_t k) {
-        return k < shaped.glyphs.size() ? shaped.glyphs[k].cluster
-                                        : static_cast<uint32_t>(text.size());
-    };
-    for (size_t i = 0; i < spans.size(); ++i) {
-        TextLine line;
-        // The first line starts at the paragraph's start even when it begins with a character
-        // HarfBuzz removed (a zero-width space), so the lines cover the whole text.
-        line.begin = offset + (i == 0 ? 0 : byteAt(spans[i].first));
-        line.end = offset + byteAt(spans[i].last);
-        line.width = breaker.Width(spans[i]);
-        const float start = breaker.Pen(spans[i].first);
-        for (size_t k = spans[i].first; k < spans[i].last; ++k) {
-            ShapedGlyph glyph = shaped.glyphs[k];
-            glyph.x -= start;
-            glyph.cluster += offset;
-            line.glyphs.push_back(glyph);
-        }
-        layout.lines.push_back(std::move(line));
-    }
-}
 
 float AlignedLeft(TextAlign align, float boxWidth, float lineWidth) {
     switch (align) {
@@ -238,23 +134,151 @@ void PlaceLines(TextLayout& layout, const LayoutOptions& options) {
     layout.height = layout.ascent + layout.descent + (count - 1) * layout.lineHeight;
 }
 
+ShapedGlyph Scaled(ShapedGlyph glyph, float scale, float shiftEm, uint32_t clusterOffset) {
+    glyph.x = (glyph.x - shiftEm) * scale;
+    glyph.y *= scale;
+    glyph.advance *= scale;
+    glyph.cluster += clusterOffset;
+    return glyph;
+}
+
 }  // namespace
 
-TextLayout LayoutText(TextShaper& shaper, std::string_view utf8, const LayoutOptions& options) {
-    assert(options.pixelSize > 0 && "text pixel size must be positive (an unset label size?)");
-    TextLayout layout;
-    const float wrapWidth = options.wrap && options.maxWidth > 0 ? options.maxWidth : 0;
+/// A line of one paragraph before it is placed, and whether it ends in an ellipsis.
+struct PreparedText::PendingLine {
+    size_t paragraph = 0;
+    LineSpan span;
+    bool cut = false;
+};
+
+PreparedText::PreparedText(TextShaper& shaper, std::string_view utf8, FontStyle style,
+                           std::string_view language, LineBreaker* breaker)
+    : shaper_(shaper), text_(utf8), style_(style) {
+    LineBreaker& lines = breaker ? *breaker : SharedLineBreaker();
+    std::vector<uint32_t> breaks;
+    const std::string_view text = text_;
     for (size_t start = 0;;) {
-        const size_t newline = utf8.find('\n', start);
-        size_t stop = newline == std::string_view::npos ? utf8.size() : newline;
-        if (stop > start && utf8[stop - 1] == '\r') --stop;
-        LayParagraph(shaper, utf8.substr(start, stop - start), static_cast<uint32_t>(start),
-                     wrapWidth, options, layout);
+        const size_t newline = text.find('\n', start);
+        size_t stop = newline == std::string_view::npos ? text.size() : newline;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        const std::string_view body = text.substr(start, stop - start);
+        Paragraph p;
+        p.offset = static_cast<uint32_t>(start);
+        p.size = static_cast<uint32_t>(body.size());
+        p.em = shaper.Shape(body, 1.0f, style);
+        p.breakable.assign(body.size() + 1, 0);
+        p.hanging.assign(body.size() + 1, 0);
+        breaks.clear();
+        lines.FindBreaks(body, language, breaks);
+        for (uint32_t at : breaks) {
+            if (at < body.size()) p.breakable[at] = 1;
+        }
+        for (size_t at = 0; at < body.size();) {
+            const Utf8Char c = DecodeUtf8(body, at);
+            if (IsHangingSpace(c.code)) p.hanging[at] = 1;
+            at += c.size;
+        }
+        paragraphs_.push_back(std::move(p));
         if (newline == std::string_view::npos) break;
         start = newline + 1;
     }
+}
+
+TextLayout PreparedText::Layout(const LayoutOptions& options) const {
+    assert(options.pixelSize > 0 && "text pixel size must be positive (an unset label size?)");
+    const float scale = options.pixelSize;
+    TextLayout layout;
+    std::vector<PendingLine> pending;
+    const bool wrapping = options.wrap && options.maxWidth > 0;
+    for (size_t i = 0; i < paragraphs_.size(); ++i) {
+        const Paragraph& p = paragraphs_[i];
+        layout.ascent = std::max(layout.ascent, p.em.ascent * scale);
+        layout.descent = std::max(layout.descent, p.em.descent * scale);
+        layout.lineHeight = std::max(layout.lineHeight, p.em.lineHeight * scale);
+        layout.missingGlyphs += p.em.missingGlyphs;
+        const ParagraphBreaker breaker(p.em, p.breakable, p.hanging);
+        std::vector<LineSpan> spans;
+        if (wrapping) {
+            spans = breaker.Wrap(options.maxWidth / scale, kWidthSlack / scale, options.breakWords,
+                                 layout.forcedBreaks);
+        }
+        if (spans.empty()) spans.push_back({0, p.em.glyphs.size()});
+        for (const LineSpan& span : spans) pending.push_back({i, span, false});
+    }
+    if (options.maxLines > 0 && pending.size() > static_cast<size_t>(options.maxLines)) {
+        pending.resize(static_cast<size_t>(options.maxLines));
+        layout.ellipsised = true;
+        if (options.ellipsis) pending.back().cut = true;
+    }
+    for (const PendingLine& line : pending) {
+        const Paragraph& p = paragraphs_[line.paragraph];
+        bool cut = line.cut;
+        layout.lines.push_back(
+            CutLine(p, line, scale, options.ellipsis ? options.maxWidth : 0, cut));
+        if (cut) layout.ellipsised = true;
+    }
     PlaceLines(layout, options);
     return layout;
+}
+
+/// The glyphs of one line at `scale`. A line marked `cut`, or wider than `maxWidth` (> 0), is
+/// cut at the last cluster boundary that leaves room for an ellipsis, and ends in one; `cut`
+/// tells whether it was.
+TextLine PreparedText::CutLine(const Paragraph& p, const PendingLine& pending, float scale,
+                               float maxWidth, bool& cut) const {
+    const ParagraphBreaker breaker(p.em, p.breakable, p.hanging);
+    const std::vector<ShapedGlyph>& glyphs = p.em.glyphs;
+    const auto byteAt = [&](size_t k) { return k < glyphs.size() ? glyphs[k].cluster : p.size; };
+    const LineSpan span = pending.span;
+    TextLine line;
+    // The first line starts at the paragraph's start even when it begins with a character
+    // HarfBuzz removed (a zero-width space), so the lines cover the whole text.
+    line.begin = p.offset + (span.first == 0 ? 0 : byteAt(span.first));
+    line.end = p.offset + byteAt(span.last);
+    line.width = breaker.Width(span) * scale;
+    if (maxWidth > 0 && line.width > maxWidth + kWidthSlack) cut = true;
+    if (!cut) {
+        const float start = breaker.Pen(span.first);
+        for (size_t k = span.first; k < span.last; ++k) {
+            line.glyphs.push_back(Scaled(glyphs[k], scale, start, p.offset));
+        }
+        return line;
+    }
+    // The longest head of the line that fits with the ellipsis after it (without a width,
+    // the whole line: maxLines cut what follows it).
+    const float room = maxWidth > 0 ? maxWidth / scale : 1e30f;
+    const float ellipsisWidth = shaper_.Shape(kEllipsis, 1.0f, style_).width;
+    size_t end = span.last;
+    while (end > span.first) {
+        size_t trimmed = end;
+        while (trimmed > span.first && breaker.Hanging(trimmed - 1)) --trimmed;
+        const bool boundary = end == span.last || breaker.ClusterStart(end);
+        if (boundary && breaker.Width({span.first, trimmed}) + ellipsisWidth <= room) {
+            end = trimmed;
+            break;
+        }
+        --end;
+    }
+    const uint32_t headBegin = span.first == 0 ? 0 : byteAt(span.first);
+    const uint32_t headEnd = end > span.first ? byteAt(end) : headBegin;
+    const std::string head =
+        std::string(std::string_view(text_).substr(p.offset + headBegin, headEnd - headBegin)) +
+        std::string(kEllipsis);
+    // Shaped alone: the head's last cluster may join differently with "…" than with the text
+    // it stood before.
+    const ShapedText shaped = shaper_.Shape(head, scale, style_);
+    for (ShapedGlyph glyph : shaped.glyphs) {
+        glyph.cluster = std::min(glyph.cluster, headEnd - headBegin) + p.offset + headBegin;
+        line.glyphs.push_back(glyph);
+    }
+    line.end = p.offset + headEnd;
+    line.width = shaped.width;
+    return line;
+}
+
+TextLayout LayoutText(TextShaper& shaper, std::string_view utf8, const LayoutOptions& options) {
+    return PreparedText(shaper, utf8, options.style, options.language, options.breaker)
+        .Layout(options);
 }
 
 }  // namespace engine

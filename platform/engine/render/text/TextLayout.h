@@ -1,24 +1,25 @@
 #pragma once
-// Laying shaped text out in lines: hard breaks at '\n', optional wrapping at a width, and
-// left, centred or right alignment.
+// Laying shaped text out in lines: hard breaks at '\n', optional wrapping at a width, left,
+// centred or right alignment, and an ellipsis where text has to be left out.
 //
-// Where a line may break (a simple rule, not a dictionary):
-// - after a space (U+0020, the ideographic space U+3000, a zero-width space U+200B), for
-//   spaced scripts (Latin, Greek, Cyrillic, Korean) and wherever a text has spaces;
-// - before and after Chinese and Japanese characters (Han, kana, CJK punctuation, full-width
-//   forms), except before closing punctuation and small kana and after opening brackets;
-// - between two Thai characters, but only when the line has no space to break at, and never
-//   after a leading vowel (เ แ โ ใ ไ), before a following vowel (ะ า ำ ๅ), before ฯ or ๆ, or
-//   before a consonant silenced by ์; marks stay with their base (HarfBuzz's clusters);
-// - when a word alone is wider than the line, between any two clusters.
-// Breaks fall inside a shaped paragraph, so a line keeps the shaping of the whole paragraph
-// (only a kerning pair across the break is lost). Layout is left to right.
-// Spaces at the end of a line hang: they do not count in its width.
+// Lines break where the platform's LineBreaker allows (each script's rules: after spaces,
+// between Thai words, between Japanese phrases, never before closing punctuation...). A word
+// alone wider than the line breaks between two of its clusters when `breakWords` is set (and
+// counts as a forced break), and otherwise overflows the line. Breaks fall inside a shaped
+// paragraph, so a line keeps the shaping of the whole paragraph (only a kerning pair across the
+// break is lost). Layout is left to right. Spaces at the end of a line hang: they do not count in
+// its width.
+//
+// With `ellipsis`, a line cut short ends in "…": the last line kept by `maxLines` when text
+// follows it, and a line wider than maxWidth (a word that could not break), cut at a cluster
+// boundary so that it fits with its ellipsis.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/render/text/LineBreaker.h"
 #include "platform/engine/render/text/TextShaper.h"
 
 namespace engine {
@@ -33,6 +34,16 @@ struct LayoutOptions {
     float maxWidth = 0;  ///< line width to wrap and align in, pixels; 0: none
     TextAlign align = TextAlign::Left;
     bool wrap = false;  ///< break lines wider than maxWidth (needs maxWidth > 0)
+    /// BCP 47 tag of the text's language ("th", "ja"), for line breaking; empty: none.
+    std::string_view language = {};
+    /// A word alone wider than the line breaks between two clusters; false: it overflows.
+    bool breakWords = true;
+    /// Keep at most this many lines (0: every line).
+    int maxLines = 0;
+    /// End a line cut short (by maxLines, or overflowing maxWidth) with "…".
+    bool ellipsis = false;
+    /// Where lines may break; null: SharedLineBreaker().
+    LineBreaker* breaker = nullptr;
 };
 
 /// One laid-out line.
@@ -56,6 +67,38 @@ struct TextLayout {
     float descent = 0;            ///< of every line, positive, pixels
     float lineHeight = 0;         ///< baseline-to-baseline distance, pixels
     int missingGlyphs = 0;        ///< summed over the lines (see ShapedText)
+    int forcedBreaks = 0;         ///< lines that begin inside a word (see breakWords)
+    bool ellipsised = false;      ///< text was left out, and "…" shows where
+};
+
+/// A text shaped and its line break opportunities found once, to lay out at many sizes and
+/// widths (fitting a label into its box tries a few). Holds a copy of the text; uses the
+/// shaper again only for an ellipsis. Safe from any thread the shaper is.
+class PreparedText {
+public:
+    PreparedText(TextShaper& shaper, std::string_view utf8, FontStyle style,
+                 std::string_view language, LineBreaker* breaker = nullptr);
+
+    /// Lays the text out; the options' style, language and breaker are the prepared ones.
+    TextLayout Layout(const LayoutOptions& options) const;
+
+private:
+    struct Paragraph {
+        uint32_t offset = 0;  ///< of its first byte in the text
+        uint32_t size = 0;    ///< bytes
+        ShapedText em;        ///< shaped at 1 pixel per em
+        /// By byte offset in the paragraph: 1 where a line may begin, 1 at hanging spaces.
+        std::vector<uint8_t> breakable, hanging;
+    };
+    struct PendingLine;
+
+    TextLine CutLine(const Paragraph& p, const PendingLine& line, float scale, float maxWidth,
+                     bool& cut) const;
+
+    TextShaper& shaper_;
+    std::string text_;
+    FontStyle style_;
+    std::vector<Paragraph> paragraphs_;
 };
 
 /// Lays `utf8` out with `shaper`. Lines align within maxWidth when it is set, otherwise within
