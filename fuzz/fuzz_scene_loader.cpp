@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,6 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gContent = fs::temp_directory_path() / fmt::format("arrowtime-fuzz-content-{}", getpid());
     fs::remove_all(gContent);
     fs::copy(std::string(ARROWTIME_SOURCE_DIR) + "/content", gContent, fs::copy_options::recursive);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(gContent, ignored);
+    });
     return 0;
 }
 
