@@ -304,10 +304,29 @@ def prop_chunks(prop, total_mass):
     return out
 
 
-def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, surface=None):
+# Every target wears a ring: a flat outline around it that turns to face the camera and grows, when
+# the target is far, so that it never spans less than RING_MIN_SCREEN of the screen's height (16 px
+# of 720). It is a look only: no collider, no shadow, and it goes with the target at the break.
+RING_MIN_SCREEN = 16 / 720
+# The ring's hole across, as a share of its whole width.
+RING_HOLE = 0.74
+RING_COLOUR = [1.0, 0.86, 0.28, 1]
+
+
+def target_ring(centre, diameter):
+    """The ring of a target, centred `centre` (x, y, z in the target's space) and `diameter` across
+    there at its authored size."""
+    return obj("Ring", pos=centre, scale=(diameter, diameter, diameter), components=[
+        mesh(f"Ring:{RING_HOLE:g}", mat(RING_COLOUR, unlit=True), shadows=False),
+        comp("Billboard", minScreenHeight=RING_MIN_SCREEN, height=1),
+    ])
+
+
+def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, ring, surface=None):
     """A target root of uniform scale `s` whose own renderer is the whole target. Child positions
     and sizes are given in metres and converted into the root's space here. The trigger stays clear
-    of the stand it sits on (1 cm above the plate), so only arrows touch it."""
+    of the stand it sits on (1 cm above the plate), so only arrows touch it. `ring`: the height of
+    the target's centre above its root and the ring's width there, metres."""
     def local(v):
         return [x / s for x in v]
 
@@ -322,6 +341,8 @@ def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, su
     for h in hiding:
         hiding_objs.append(obj(h["name"], pos=local(h["pos"]), rot=h.get("rot"), scale=local(h["size"]),
                                components=[mesh(h["mesh"], h["mat"])]))
+    centre, width = ring
+    hiding_objs.append(target_ring(local((0, centre, 0)), width / s))
     components = [
         mesh(body_mesh, body_mat),
         collider,
@@ -329,7 +350,7 @@ def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, su
         comp("AudioSource", clip=sound, playOnAwake=False, spatialBlend=1, minDistance=3, maxDistance=500),
         comp("BreakableDesctruction", disableActionCam=False, AutoDestroy=False, AutoDestTime=2,
              DestroyAftertime=True, time=15, ChunksRotation=20,
-             Chunks=[c["name"] for c in chunks], HidingObjs=[h["name"] for h in hiding], FX="FX"),
+             Chunks=[c["name"] for c in chunks], HidingObjs=[h["name"] for h in hiding] + ["Ring"], FX="FX"),
     ]
     scale = (s, s, s) if s != 1 else None
     return obj(name, tag="BreakAble", layer=TARGETS, scale=scale, components=components,
@@ -355,7 +376,7 @@ def clay_pot_template():
     clay = mat(TERRACOTTA, texture="Noise", scale=(1, 1), specular=0.08)
     return target("ClayPot", 1, "Pot", clay, standing_trigger("Pot", 0.01), "break_pottery",
                   prop_chunks("Pot", 1.2), [],
-                  burst_fx([0.70, 0.45, 0.30, 1], [0.60, 0.50, 0.40, 0], speed=2.0, gravity=0.8))
+                  burst_fx([0.70, 0.45, 0.30, 1], [0.60, 0.50, 0.40, 0], speed=2.0, gravity=0.8), ring=(0.2, 0.62))
 
 
 def bottle_template():
@@ -366,7 +387,8 @@ def bottle_template():
     ]
     return target("Bottle", 1, "Bottle", glass, standing_trigger("Bottle", 0.01), "break_glass",
                   prop_chunks("Bottle", 0.45), hiding,
-                  burst_fx([0.75, 0.95, 0.80, 0.9], [0.9, 1, 0.9, 0], speed=3.0, size=0.03, gravity=1.0), "Glass")
+                  burst_fx([0.75, 0.95, 0.80, 0.9], [0.9, 1, 0.9, 0], speed=3.0, size=0.03, gravity=1.0), ring=(0.15, 0.42),
+                  surface="Glass")
 
 
 def apple_template():
@@ -379,7 +401,8 @@ def apple_template():
     ]
     apple = target("Apple", 1, "Apple", red, standing_trigger("Apple", 0.01), "hit_flesh",
                    prop_chunks("Apple", 0.15), hiding,
-                   burst_fx([0.98, 0.9, 0.6, 1], [0.9, 0.3, 0.2, 0], count=24, speed=1.6, size=0.03, gravity=1.2))
+                   burst_fx([0.98, 0.9, 0.6, 1], [0.9, 0.3, 0.2, 0], count=24, speed=1.6, size=0.03, gravity=1.2),
+                   ring=(0.035, 0.13))
     # A big apple: at 8 cm it is two or three pixels across from the far stands.
     apple["scale"] = [APPLE_SCALE] * 3
     return apple
@@ -404,7 +427,8 @@ def balloon_template():
                   comp("BoxCollider", isTrigger=True, size=[width + 0.02, height, width + 0.02],
                        center=[0, height / 2, 0]),
                   "pop", prop_chunks("Balloon", 0.02), hiding,
-                  burst_fx([1, 0.9, 0.3, 1], [0.9, 0.3, 0.8, 0], count=40, speed=3.5, size=0.04, gravity=0.3))
+                  burst_fx([1, 0.9, 0.3, 1], [0.9, 0.3, 0.8, 0], count=40, speed=3.5, size=0.04, gravity=0.3),
+                  ring=(BALLOON_CENTRE, 0.58))
 
 
 def crate_template():
@@ -429,7 +453,8 @@ def crate_template():
     return target("Crate", s, "Box", wood,
                   comp("BoxCollider", isTrigger=True, size=[1.04, 1.0, 1.04], center=[0, 0.04, 0]),
                   "break_wood", chunks, hiding,
-                  burst_fx([0.80, 0.65, 0.45, 1], [0.6, 0.5, 0.4, 0], speed=2.2, size=0.05, gravity=0.9), "Wood")
+                  burst_fx([0.80, 0.65, 0.45, 1], [0.6, 0.5, 0.4, 0], speed=2.2, size=0.05, gravity=0.9),
+                  ring=(0, 0.85), surface="Wood")
 
 
 # --- The arrow ---------------------------------------------------------------------------------
