@@ -15,6 +15,7 @@
 #include "kit/screen/LevelFade.h"
 #include "kit/screen/PainFlash.h"
 #include "kit/screen/TextDisplay.h"
+#include "kit/weapons/BowDrawView.h"
 #include "kit/weapons/ObjectPool.h"
 #include "kit/weapons/Weapon.h"
 #include "kit/weapons/WeaponEffects.h"
@@ -31,6 +32,7 @@ void RegisterKitTypes() {
     TypeOf<WeaponHolder>();
     TypeOf<WeaponPivot>();
     TypeOf<WeaponView>();
+    TypeOf<BowDrawView>();
     TypeOf<WeaponEffects>();
     TypeOf<ObjectPool>();
 

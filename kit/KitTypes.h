@@ -4,10 +4,10 @@
 namespace kit {
 
 /// Registers every kit class with the type registry: the controls (RegisterControlsTypes), the
-/// weapons (Weapon, WeaponHolder, WeaponPivot, WeaponView, WeaponEffects, ObjectPool), the
-/// screen (LevelFade, PainFlash, TextDisplay), the damage receivers, the characters, the NPC
-/// registry, the wave manager and the pickups. Idempotent; call it once at start-up, before
-/// loading scenes.
+/// weapons (Weapon, WeaponHolder, WeaponPivot, WeaponView, BowDrawView, WeaponEffects,
+/// ObjectPool), the screen (LevelFade, PainFlash, TextDisplay), the damage receivers, the
+/// characters, the NPC registry, the wave manager and the pickups. Idempotent; call it once at
+/// start-up, before loading scenes.
 void RegisterKitTypes();
 
 }  // namespace kit

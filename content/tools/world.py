@@ -467,13 +467,16 @@ ARROW_WIDTH_SCALE = 8.0
 def arrow_template():
     w = ARROW_WIDTH_SCALE
     shaft = mat([0.72, 0.55, 0.34, 1], texture="Wood", scale=(1, 4), specular=0.1)
-    head = mat([0.55, 0.57, 0.60, 1], specular=0.8, shininess=64)
-    feather = mat([0.90, 0.20, 0.18, 1], specular=0.02)
+    head = mat([0.78, 0.80, 0.84, 1], specular=0.9, shininess=64)
+    # Three vanes round the shaft near the nock, the cock vane white, as on the arrow on the string.
+    feathers = [mat([0.95, 0.93, 0.88, 1], specular=0.02)] + [mat([0.92, 0.18, 0.16, 1], specular=0.02)] * 2
     length = 0.75
     fletching = []
     for i, a in enumerate((0, 120, 240)):
-        fletching.append(box(f"Vane{i}", (0.002 / w, 0.035 / w, 0.12), (0, 0, -length + 0.09), feather,
-                             rot=(0, 0, a)))
+        ra = math.radians(a)
+        fletching.append(box(f"Vane{i}", (0.002 / w, 0.03 / w, 0.12),
+                             (0.012 / w * math.sin(ra), 0.012 / w * math.cos(ra), -length + 0.09), feathers[i],
+                             rot=(0, 0, -a)))
     return obj("Arrow", layer=ARROWS, components=[
         comp("ArrowObject", damage=50, damageAdd=20, force=3, waitDuration=30, hitCheckDist=0.4,
              initialColSize=[0.006, 0.006, length], rayMask=ARROW_RAY_MASK, drawHelperGizmos=False),
@@ -483,7 +486,7 @@ def arrow_template():
              minVertexDistance=0.05),
     ], children=[
         cylinder("Shaft", 0.012 / w, length, (0, 0, -length / 2), shaft, rot=(90, 0, 0)),
-        cone("Head", 0.028 / w, 0.06, (0, 0, -0.03), head, rot=(90, 0, 0)),
+        cone("Head", 0.034 / w, 0.075, (0, 0, -0.0375), head, rot=(90, 0, 0)),
         sphere("Nock", (0.016 / w, 0.016 / w, 0.02), (0, 0, -length), mat(WOOD_DARK)),
     ] + fletching)
 

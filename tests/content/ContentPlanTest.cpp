@@ -325,6 +325,41 @@ TEST(ContentPlayerRig, EveryZoomStartsTheSameAndFireHasAFaceBesideTheSlider) {
     EXPECT_NE(rig.Find("TouchRig/ZoomSlider/FireFace")->Component("Sprite"), nullptr);
 }
 
+// The bow in the hands shows its draw (the arrow on the string and the string's middle pulled back
+// together, the limbs bent), and both fire faces carry a ring filled by that same bow.
+TEST(ContentPlayerRig, TheBowAndBothFireFacesShowTheDraw) {
+    const std::string bowPath = "Player/CameraRig/Main Camera/Weapons/Pivot/Bow";
+    const Node rig = TemplateRoot("PlayerRig");
+    const Node* model = rig.Find(bowPath + "/Model");
+    ASSERT_NE(model, nullptr);
+    const Json* view = model->Component("WeaponView");
+    const Json* draw = model->Component("BowDrawView");
+    ASSERT_TRUE(view && draw);
+    EXPECT_EQ(view->at("weapon"), bowPath);
+    EXPECT_EQ(draw->at("weapon"), bowPath);
+    EXPECT_EQ(view->at("drawDistance"), draw->at("drawDistance"))
+        << "the arrow and the string's middle must come back together";
+    EXPECT_GT(draw->at("limbBend").get<float>(), 0);
+    for (const char* field :
+         {"upperLimb", "lowerLimb", "upperTip", "lowerTip", "upperString", "lowerString"}) {
+        EXPECT_NE(rig.Find(draw->at(field).get<std::string>()), nullptr) << field;
+    }
+    const Node* arrow = rig.Find(view->at("nockedArrow").get<std::string>());
+    ASSERT_NE(arrow, nullptr);
+    for (const char* part : {"Shaft", "Head", "Vane0", "Vane1", "Vane2"})
+        EXPECT_NE(arrow->Find(part), nullptr) << part;
+    for (const std::string face : {"TouchRig/Fire/Face", "TouchRig/ZoomSlider/FireFace"}) {
+        const Node* ring = rig.Find(face + "/DrawRing");
+        ASSERT_NE(ring, nullptr) << face;
+        const Json* component = ring->Component("DrawRing");
+        ASSERT_NE(component, nullptr) << face;
+        EXPECT_EQ(component->at("weapon"), bowPath) << face;
+        const Node* fill = rig.Find(component->at("fill").get<std::string>());
+        ASSERT_NE(fill, nullptr) << face;
+        EXPECT_EQ(fill->Component("Sprite")->at("shape"), "Ring") << face;
+    }
+}
+
 TEST(ContentStage, HasNoInvisibleWalls) {
     // Every solid collider of the stage belongs to something the player can see: its own
     // object, the one it hangs under or one of its parts is drawn.
