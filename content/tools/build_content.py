@@ -123,11 +123,12 @@ def level_scene(lv):
         components = [mover_component(t["mover"])] if t["mover"] else None
         overrides = None
         if t["colour"]:
-            rubber = mat(BALLOON_COLOURS[t["colour"]], specular=0.7, shininess=64)
+            colour = BALLOON_COLOURS[t["colour"]]
+            rubber = mat(colour, specular=0.7, shininess=64)
             overrides = {":MeshRenderer": {"material": rubber},
-                         "Knot:MeshRenderer": {"material": mat(BALLOON_COLOURS[t["colour"]], specular=0.7)}}
-            for k in range(len(world.CHUNK_SETS["Balloon"])):
-                overrides[f"Chunk{k}:MeshRenderer"] = {"material": rubber}
+                         "Knot:MeshRenderer": {"material": rubber},
+                         "FallingKnot:MeshRenderer": {"material": rubber},
+                         "FX/Scraps:ParticleSystem": {"startColor": colour, "endColor": colour[:3] + [0]}}
         if kind == "Balloon":
             objects.append(inst(kind, name=name, pos=(t["x"], t["height"] - world.BALLOON_CENTRE, t["z"]),
                                 components=components, overrides=overrides))

@@ -203,16 +203,70 @@ def meadow_template():
 
 # --- Breakable targets -------------------------------------------------------------------------
 
-def burst_fx(colour, end_colour, count=36, speed=2.5, size=0.05, gravity=0.6, lifetime=0.8):
-    """An effect object shown at the break: a short particle burst (the emitter stops itself after
-    0.15 s of game time through its tween's end)."""
-    return obj("FX", active=False, components=[
-        comp("ParticleSystem", emissionRate=240, lifetime=lifetime, startSpeed=speed, startSize=size,
-             endSize=size * 0.3, gravityModifier=gravity, startColor=colour, endColor=end_colour, shape="Sphere",
-             radius=0.08, maxParticles=count, playOnAwake=True),
-        comp("ScaleTween", **{"from": [1, 1, 1], "to": [1, 1, 1]}, duration=0.15, ignoreTimeScale=False,
-             playOnActivate=True, onFinished=[click("FX", "ParticleSystem", "Stop")]),
-    ])
+def particles(name, colour, end_colour, count, speed, size, end_size, gravity, lifetime, texture=None,
+              blend=None, radius=0.08, seed=1):
+    """One layer of a break's effect: `count` particles thrown out in every direction at once, from
+    anywhere within `radius` of the target's centre (so even in the stillest bullet time the break
+    shows at once, filling the space the target took)."""
+    fields = dict(emissionRate=0, burst=count, lifetime=lifetime, startSpeed=speed, startSize=size,
+                  endSize=end_size, gravityModifier=gravity, startColor=colour, endColor=end_colour, shape="Sphere",
+                  radius=radius, maxParticles=count, playOnAwake=True, seed=seed)
+    if texture:
+        fields["texture"] = texture
+    if blend:
+        fields["blend"] = blend
+    return obj(name, components=[comp("ParticleSystem", **fields)])
+
+
+def break_fx(centre, *layers):
+    """The effect object shown at the break, at the target's centre: its particle layers, each one
+    burst when the break activates it."""
+    return obj("FX", pos=centre, active=False, children=list(layers))
+
+
+# The breaks, by material. Hard things throw flakes ("White": square), pottery and wood raise a cloud
+# of dust, glass glints (additive stars of "HitMarker"), fruit splashes juice ("Dot" drops) in a mist,
+# and a balloon pops: a flash of air and a spray of rubber scraps, nothing hard. Each burst starts
+# spread a little beyond the target's own size, so it shows around the pieces even while the bullet
+# time after the break holds everything almost still.
+def pottery_fx(centre):
+    return break_fx(centre,
+                    particles("Shards", [0.78, 0.40, 0.22, 1], [0.62, 0.32, 0.18, 0.9], 26, 2.4, 0.045, 0.035, 1.2,
+                              1.1, texture="White", radius=0.3),
+                    particles("Dust", [0.86, 0.76, 0.62, 0.5], [0.80, 0.72, 0.62, 0], 18, 0.7, 0.18, 0.6, -0.03,
+                              1.8, radius=0.3, seed=2))
+
+
+def glass_fx(centre):
+    return break_fx(centre,
+                    particles("Shards", [0.55, 0.95, 0.65, 0.85], [0.75, 1, 0.85, 0.4], 26, 3.0, 0.03, 0.02, 1.1,
+                              0.9, texture="White", radius=0.2),
+                    particles("Sparkle", [1, 1, 0.92, 1], [0.7, 1, 0.85, 0], 34, 2.2, 0.07, 0.02, 0.35, 0.8,
+                              texture="HitMarker", blend="Additive", radius=0.24, seed=3))
+
+
+def fruit_fx(centre):
+    return break_fx(centre,
+                    particles("Juice", [1, 0.90, 0.55, 1], [0.95, 0.55, 0.25, 0.8], 30, 2.6, 0.035, 0.02, 1.6, 0.75,
+                              texture="Dot", radius=0.12),
+                    particles("Mist", [1, 0.92, 0.75, 0.5], [1, 0.85, 0.7, 0], 10, 0.6, 0.08, 0.3, 0.1, 0.5,
+                              radius=0.1, seed=4))
+
+
+def pop_fx(centre, colour):
+    faded = colour[:3] + [0]
+    return break_fx(centre,
+                    particles("Scraps", colour, faded, 18, 3.2, 0.05, 0.03, 0.7, 0.8, texture="White", radius=0.28),
+                    particles("Puff", [1, 1, 1, 0.45], [1, 1, 1, 0], 3, 0.1, 0.35, 0.8, 0, 0.2, blend="Additive",
+                              radius=0.05, seed=5))
+
+
+def wood_fx(centre):
+    return break_fx(centre,
+                    particles("Splinters", [0.82, 0.64, 0.42, 1], [0.6, 0.45, 0.3, 0.8], 24, 2.4, 0.05, 0.03, 1.1,
+                              1.0, texture="White", radius=0.42),
+                    particles("Dust", [0.80, 0.72, 0.60, 0.4], [0.78, 0.72, 0.62, 0], 12, 0.6, 0.2, 0.6, -0.02, 1.5,
+                              radius=0.38, seed=6))
 
 
 def chunk(name, local_pos, local_scale, material, mesh_name="Box", rot=None, mass=0.15, collider=None):
@@ -247,14 +301,6 @@ CHUNK_SETS = {
         ((-0.0539, 0.1599, -0.0550), (0.0456, 0.3000, 0.0365), (-0.0022, 0.2173, -0.0075), 0.0003073),
         ((-0.0543, 0.0868, -0.0550), (0.0539, 0.1701, 0.0367), (-0.0006, 0.1247, -0.0185), 0.0002976),
         ((-0.0513, 0.0000, -0.0514), (0.0528, 0.1046, 0.0527), (0.0127, 0.0495, -0.0030), 0.0003314),
-    ],
-    "Balloon": [
-        ((-0.1158, 0.0188, -0.1001), (0.0652, 0.2221, 0.1425), (-0.0295, 0.1237, 0.0437), 0.0020189),
-        ((-0.1366, 0.1801, -0.0990), (0.0753, 0.4100, 0.1500), (-0.0342, 0.3002, 0.0526), 0.0031410),
-        ((-0.1500, 0.1023, -0.1402), (0.0191, 0.3311, 0.1322), (-0.0773, 0.2222, -0.0238), 0.0027392),
-        ((-0.0730, 0.1826, -0.1216), (0.1429, 0.4097, 0.1297), (0.0542, 0.3101, -0.0002), 0.0027163),
-        ((-0.0957, 0.1013, -0.1500), (0.1420, 0.3271, 0.0997), (0.0223, 0.2139, -0.0631), 0.0027315),
-        ((-0.0465, 0.0000, -0.1203), (0.1500, 0.2448, 0.1260), (0.0571, 0.1316, -0.0050), 0.0029908),
     ],
     "Apple": [
         ((-0.0345, 0.0000, -0.0420), (0.0250, 0.0700, 0.0081), (-0.0017, 0.0377, -0.0207), 0.0000809),
@@ -376,7 +422,7 @@ def clay_pot_template():
     clay = mat(TERRACOTTA, texture="Noise", scale=(1, 1), specular=0.08)
     return target("ClayPot", 1, "Pot", clay, standing_trigger("Pot", 0.01), "break_pottery",
                   prop_chunks("Pot", 1.2), [],
-                  burst_fx([0.70, 0.45, 0.30, 1], [0.60, 0.50, 0.40, 0], speed=2.0, gravity=0.8), ring=(0.2, 0.62))
+                  pottery_fx((0, 0.2, 0)), ring=(0.2, 0.62))
 
 
 def bottle_template():
@@ -387,7 +433,7 @@ def bottle_template():
     ]
     return target("Bottle", 1, "Bottle", glass, standing_trigger("Bottle", 0.01), "break_glass",
                   prop_chunks("Bottle", 0.45), hiding,
-                  burst_fx([0.75, 0.95, 0.80, 0.9], [0.9, 1, 0.9, 0], speed=3.0, size=0.03, gravity=1.0), ring=(0.15, 0.42),
+                  glass_fx((0, 0.15, 0)), ring=(0.15, 0.42),
                   surface="Glass")
 
 
@@ -399,9 +445,9 @@ def apple_template():
         {"name": "Leaf", "pos": (0.012, 0.083, 0), "size": (0.03, 0.004, 0.016), "mesh": "Sphere",
          "mat": mat(LEAF_GREEN), "rot": (0, 0, 20)},
     ]
-    apple = target("Apple", 1, "Apple", red, standing_trigger("Apple", 0.01), "hit_flesh",
+    apple = target("Apple", 1, "Apple", red, standing_trigger("Apple", 0.01), "break_fruit",
                    prop_chunks("Apple", 0.15), hiding,
-                   burst_fx([0.98, 0.9, 0.6, 1], [0.9, 0.3, 0.2, 0], count=24, speed=1.6, size=0.03, gravity=1.2),
+                   fruit_fx((0, 0.035, 0)),
                    ring=(0.035, 0.13))
     # A big apple: at 8 cm it is two or three pixels across from the far stands.
     apple["scale"] = [APPLE_SCALE] * 3
@@ -416,19 +462,21 @@ BALLOON_CENTRE = 0.2
 
 
 def balloon_template():
-    rubber = mat(BALLOON_COLOURS["Red"], specular=0.7, shininess=64)
+    """A balloon pops: its skin is gone at once in a puff and a spray of scraps, and only its knot and
+    string fall (the pieces); there is nothing hard to shatter."""
+    colour = BALLOON_COLOURS["Red"]
+    rubber = mat(colour, specular=0.7, shininess=64)
     string = mat([0.95, 0.95, 0.95, 1], specular=0.0)
     width, height = PROP_SIZES["Balloon"]
-    hiding = [
-        {"name": "Knot", "pos": (0, 0.005, 0), "size": (0.03, 0.025, 0.03), "mesh": "Sphere", "mat": rubber},
-        {"name": "String", "pos": (0, -0.3, 0), "size": (0.006, 0.3, 0.006), "mesh": "Cylinder", "mat": string},
-    ]
+    knot = {"pos": (0, 0.005, 0), "size": (0.03, 0.025, 0.03), "mesh": "Sphere", "mat": rubber}
+    line = {"pos": (0, -0.3, 0), "size": (0.006, 0.3, 0.006), "mesh": "Cylinder", "mat": string}
+    hiding = [dict(knot, name="Knot"), dict(line, name="String")]
+    chunks = [dict(knot, name="FallingKnot", mass=0.004, collider=comp("BoxCollider", size=[1, 1, 1])),
+              dict(line, name="FallingString", mass=0.002, collider=comp("BoxCollider", size=[4, 2, 4]))]
     return target("Balloon", 1, "Balloon", rubber,
                   comp("BoxCollider", isTrigger=True, size=[width + 0.02, height, width + 0.02],
                        center=[0, height / 2, 0]),
-                  "pop", prop_chunks("Balloon", 0.02), hiding,
-                  burst_fx([1, 0.9, 0.3, 1], [0.9, 0.3, 0.8, 0], count=40, speed=3.5, size=0.04, gravity=0.3),
-                  ring=(BALLOON_CENTRE, 0.58))
+                  "pop", chunks, hiding, pop_fx((0, BALLOON_CENTRE, 0), colour), ring=(BALLOON_CENTRE, 0.58))
 
 
 def crate_template():
@@ -453,7 +501,7 @@ def crate_template():
     return target("Crate", s, "Box", wood,
                   comp("BoxCollider", isTrigger=True, size=[1.04, 1.0, 1.04], center=[0, 0.04, 0]),
                   "break_wood", chunks, hiding,
-                  burst_fx([0.80, 0.65, 0.45, 1], [0.6, 0.5, 0.4, 0], speed=2.2, size=0.05, gravity=0.9),
+                  wood_fx((0, 0, 0)),
                   ring=(0, 0.85), surface="Wood")
 
 

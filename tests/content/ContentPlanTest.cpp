@@ -179,7 +179,7 @@ bool Within(const glm::vec3& low, const glm::vec3& high, const engine::Bounds& b
 // origin (the chunk meshes sit where they were in the whole) with a collider on its own piece, no
 // two pieces' colliders overlapping by more than a centimetre (deeper overlaps are pushed apart at
 // once and shoot the pieces away), and the target's trigger covers the whole prop but for the
-// centimetre above the stand.
+// centimetre above the stand. A balloon is the exception: it pops (below).
 TEST(ContentTargets, PropsBreakIntoTheEnginesPreCutChunksWithCollidersOnTheirPieces) {
     struct Box {
         glm::vec3 low, high;
@@ -190,6 +190,7 @@ TEST(ContentTargets, PropsBreakIntoTheEnginesPreCutChunksWithCollidersOnTheirPie
         const Node root = TemplateRoot(name);
         const std::string whole = root.Component("MeshRenderer")->at("mesh").get<std::string>();
         if (!engine::MeshLibrary::Find(whole + ".0")) continue;  // a target built from primitives
+        if (name == "Balloon") continue;
         ++props;
         if (root.object.contains("scale")) {
             const glm::vec3 scale = Vec(root.object["scale"]);
@@ -242,7 +243,44 @@ TEST(ContentTargets, PropsBreakIntoTheEnginesPreCutChunksWithCollidersOnTheirPie
             << "the trigger leaves part of the prop out";
         EXPECT_GT(low.y, -0.001f) << "a standing prop's trigger reaches into its stand";
     }
-    EXPECT_EQ(props, 4) << "pot, bottle, balloon and apple";
+    EXPECT_EQ(props, 3) << "pot, bottle and apple";
+}
+
+// A balloon pops: no piece of its skin is left to shatter, only its knot and string fall.
+TEST(ContentTargets, ABalloonPopsAndOnlyItsKnotAndStringFall) {
+    const Node root = TemplateRoot("Balloon");
+    const Json& b = *root.Component("BreakableDesctruction");
+    for (const Json& path : b["Chunks"]) {
+        const Node& piece = *root.Find(path.get<std::string>());
+        const std::string meshName = piece.Component("MeshRenderer")->at("mesh").get<std::string>();
+        EXPECT_TRUE(meshName == "Sphere" || meshName == "Cylinder")
+            << piece.path << ": " << meshName;
+    }
+    const Node* fx = root.Find(b["FX"].get<std::string>());
+    ASSERT_NE(fx, nullptr);
+    EXPECT_NE(fx->Find("Puff"), nullptr);
+}
+
+// A break's effect is layered (flakes, dust, glints, juice, a puff), and each layer is one burst,
+// there whole at the moment of the break: a stream would keep spraying where the target stood, and
+// would hardly show during the near-still bullet time that follows a break.
+TEST(ContentTargets, EveryBreakEffectIsLayeredBurstsThatEndByThemselves) {
+    for (const std::string& name : TargetTemplates()) {
+        SCOPED_TRACE(name);
+        const Node root = TemplateRoot(name);
+        const Node* fx =
+            root.Find(root.Component("BreakableDesctruction")->at("FX").get<std::string>());
+        ASSERT_NE(fx, nullptr);
+        int layers = 0;
+        Visit(*fx, [&](const Node& n) {
+            const Json* p = n.Component("ParticleSystem");
+            if (!p) return;
+            ++layers;
+            EXPECT_EQ(p->value("emissionRate", 10.0f), 0.0f) << n.path << " streams";
+            EXPECT_GT(p->value("burst", 0), 0) << n.path << " shows nothing at the break";
+        });
+        EXPECT_GE(layers, 2) << "a break is more than one kind of particle";
+    }
 }
 
 TEST(ContentGirl, EveryLimbIsSolidKinematicTaggedPlayerObjectAndJointedToItsParent) {
