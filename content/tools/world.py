@@ -141,6 +141,19 @@ def tree(name, ground, s, seed, turn):
                 overrides={":MeshRenderer": {"mesh": tree_mesh(seed)}})
 
 
+# The meadow's light, the first world's: a warm afternoon sun from behind the player's left
+# shoulder, a cool sky fill so the shade reads blue against the sunlit warmth, and a haze that
+# lays the forest edge back into the distance. The level table picks a light per level (see
+# LIGHTS in build_content.py); the stage's own values are these.
+MEADOW_LIGHT = {
+    "sun": {"rotation": [42, -32, 0], "color": [1.0, 0.93, 0.80, 1], "intensity": 1.35, "shadowStrength": 0.6,
+            "shadowDistance": 70, "shadowSoftness": 0.22},
+    "sky": {"ambient": [0.40, 0.45, 0.55, 1], "fogMode": "Linear", "fogColor": [0.80, 0.87, 0.94, 1],
+            "fogStart": 28, "fogEnd": 150, "skyTop": [0.22, 0.46, 0.86, 1], "skyHorizon": [0.80, 0.88, 0.96, 1],
+            "skyBottom": [0.55, 0.62, 0.55, 1], "exposure": 1.0},
+}
+
+
 def meadow_template():
     # The ground patch's uvs run in metres / 2: a scale of 0.5 repeats the grass every 4 m.
     grass = mat([0.75, 0.85, 0.65, 1], texture="Grass", scale=(0.5, 0.5), specular=0.02)
@@ -149,9 +162,8 @@ def meadow_template():
                 blend="Alpha")
     flower_colours = [[0.95, 0.85, 0.2, 1], [0.95, 0.4, 0.6, 1], [0.9, 0.9, 0.95, 1], [0.6, 0.4, 0.9, 1]]
     children = [
-        obj("Sun", rot=(48, -35, 0), components=[
-            comp("Light", color=[1.0, 0.95, 0.86, 1], intensity=1.15, shadows=True, shadowStrength=0.55,
-                 shadowDistance=70),
+        obj("Sun", rot=MEADOW_LIGHT["sun"]["rotation"], components=[
+            comp("Light", shadows=True, **{k: v for k, v in MEADOW_LIGHT["sun"].items() if k != "rotation"}),
         ]),
         # Gentle hills of ±GROUND_BUMP (the patch's heights stay within about 0.8 of it), lowered so
         # that they stay under the flat collider's top at y = 0: what stands on y = 0 never floats.
@@ -194,11 +206,7 @@ def meadow_template():
             x += 4 if x >= 0 else -4
         flowers.append(sphere(f"Flower{i}", 0.12, (x, 0.06, z), mat(flower_colours[i % 4], specular=0.02)))
     children.append(obj("Flowers", children=flowers))
-    return obj("MeadowStage", components=[
-        comp("RenderSettings", ambient=[0.42, 0.46, 0.52, 1], fogMode="Linear", fogColor=[0.78, 0.86, 0.93, 1],
-             fogStart=45, fogEnd=160, skyTop=[0.28, 0.50, 0.86, 1], skyHorizon=[0.78, 0.87, 0.95, 1],
-             skyBottom=[0.55, 0.62, 0.55, 1]),
-    ], children=children)
+    return obj("MeadowStage", components=[comp("RenderSettings", **MEADOW_LIGHT["sky"])], children=children)
 
 
 # --- Breakable targets -------------------------------------------------------------------------
@@ -351,11 +359,11 @@ def prop_chunks(prop, total_mass):
 
 
 # Every target wears a ring: a flat outline around it that turns to face the camera and grows, when
-# the target is far, so that it never spans less than RING_MIN_SCREEN of the screen's height (16 px
+# the target is far, so that it never spans less than RING_MIN_SCREEN of the screen's height (20 px
 # of 720). It is a look only: no collider, no shadow, and it goes with the target at the break.
-RING_MIN_SCREEN = 16 / 720
+RING_MIN_SCREEN = 20 / 720
 # The ring's hole across, as a share of its whole width.
-RING_HOLE = 0.74
+RING_HOLE = 0.7
 RING_COLOUR = [1.0, 0.86, 0.28, 1]
 
 
@@ -418,15 +426,24 @@ def standing_trigger(prop, margin):
                 center=[0, (top + 0.01) / 2, 0])
 
 
+# Targets are painted brighter than the stage around them and glow a little of their own colour
+# (TARGET_GLOW of it), so they still stand out on the shaded side.
+TARGET_GLOW = 0.14
+
+
+def glow(colour):
+    return [c * TARGET_GLOW for c in colour[:3]]
+
+
 def clay_pot_template():
-    clay = mat(TERRACOTTA, texture="Noise", scale=(1, 1), specular=0.08)
+    clay = mat(TERRACOTTA, texture="Noise", scale=(1, 1), specular=0.12, emission=glow(TERRACOTTA))
     return target("ClayPot", 1, "Pot", clay, standing_trigger("Pot", 0.01), "break_pottery",
                   prop_chunks("Pot", 1.2), [],
                   pottery_fx((0, 0.2, 0)), ring=(0.2, 0.62))
 
 
 def bottle_template():
-    glass = mat(GLASS_GREEN, specular=0.8, shininess=80, blend="Alpha")
+    glass = mat(GLASS_GREEN, specular=0.8, shininess=80, blend="Alpha", emission=glow(GLASS_GREEN))
     hiding = [
         {"name": "Cap", "pos": (0, 0.3, 0), "size": (0.046, 0.008, 0.046), "mesh": "Cylinder",
          "mat": mat([0.8, 0.7, 0.2, 1], specular=0.6)},
@@ -438,7 +455,7 @@ def bottle_template():
 
 
 def apple_template():
-    red = mat(APPLE_RED, specular=0.5, shininess=48)
+    red = mat(APPLE_RED, specular=0.5, shininess=48, emission=glow(APPLE_RED))
     hiding = [
         {"name": "Stem", "pos": (0, 0.077, 0), "size": (0.007, 0.0125, 0.007), "mesh": "Cylinder",
          "mat": mat(STEM_BROWN)},
@@ -465,7 +482,7 @@ def balloon_template():
     """A balloon pops: its skin is gone at once in a puff and a spray of scraps, and only its knot and
     string fall (the pieces); there is nothing hard to shatter."""
     colour = BALLOON_COLOURS["Red"]
-    rubber = mat(colour, specular=0.7, shininess=64)
+    rubber = mat(colour, specular=0.7, shininess=64, emission=glow(colour))
     string = mat([0.95, 0.95, 0.95, 1], specular=0.0)
     width, height = PROP_SIZES["Balloon"]
     knot = {"pos": (0, 0.005, 0), "size": (0.03, 0.025, 0.03), "mesh": "Sphere", "mat": rubber}
@@ -481,7 +498,7 @@ def balloon_template():
 
 def crate_template():
     s = 0.5
-    wood = mat(WOOD, texture="Wood", scale=(1, 1), specular=0.05)
+    wood = mat(CRATE_WOOD, texture="Wood", scale=(1, 1), specular=0.08, emission=glow(CRATE_WOOD))
     dark = mat(WOOD_DARK, texture="Wood", scale=(1, 1), specular=0.05)
     h = 0.225
     chunks = [
