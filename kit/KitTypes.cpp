@@ -17,6 +17,7 @@
 #include "kit/screen/LevelFade.h"
 #include "kit/screen/PainFlash.h"
 #include "kit/screen/TextDisplay.h"
+#include "kit/weapons/BowDrawView.h"
 #include "kit/weapons/ObjectPool.h"
 #include "kit/weapons/Weapon.h"
 #include "kit/weapons/WeaponEffects.h"
@@ -37,6 +38,7 @@ void RegisterKitTypes() {
     TypeOf<WeaponHolder>();
     TypeOf<WeaponPivot>();
     TypeOf<WeaponView>();
+    TypeOf<BowDrawView>();
     TypeOf<WeaponEffects>();
     TypeOf<ObjectPool>();
 

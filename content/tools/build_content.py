@@ -38,32 +38,37 @@ def T(kind, x, z, height=None, mover=None, colour=None):
     return {"kind": kind, "x": x, "z": z, "height": height, "mover": mover, "colour": colour}
 
 
-# The first world. "arrows" is the authored allowance (the level tuning adds 5 at its start).
+# The light of a level: its sun (direction, colour, shadows), sky, ambient light, fog and exposure,
+# by name. Every level names one; the first world's levels all take the meadow's.
+LIGHTS = {"Meadow": world.MEADOW_LIGHT}
+
+# The first world. "arrows" is the authored allowance (the level tuning adds 5 at its start);
+# "light" names the level's light (LIGHTS).
 LEVELS = [
-    {"name": "L1", "arrows": 5, "girl": (2.5, 12), "look": (-30, 30, -15, 25), "camFov": 90, "zoomFov": 30,
+    {"name": "L1", "arrows": 5, "light": "Meadow", "girl": (2.5, 12), "look": (-30, 30, -15, 25), "camFov": 90, "zoomFov": 30,
      "targets": [T("ClayPot", -2.5, 10)]},
-    {"name": "L1-2", "arrows": 5, "girl": (0, 14), "look": (-30, 30, -15, 25), "camFov": 85, "zoomFov": 30,
+    {"name": "L1-2", "arrows": 5, "light": "Meadow", "girl": (0, 14), "look": (-30, 30, -15, 25), "camFov": 85, "zoomFov": 30,
      "targets": [T("ClayPot", -3, 11), T("Bottle", 3.5, 11)]},
-    {"name": "L1-3", "arrows": 4, "girl": (0, 13), "look": (-35, 35, -15, 25), "camFov": 85, "zoomFov": 28,
+    {"name": "L1-3", "arrows": 4, "light": "Meadow", "girl": (0, 13), "look": (-35, 35, -15, 25), "camFov": 85, "zoomFov": 28,
      "targets": [T("Crate", -4, 12), T("Bottle", 4, 12), T("ClayPot", -2.6, 18)]},
-    {"name": "L1-4", "arrows": 4, "girl": (1.5, 15), "look": (-35, 35, -15, 30), "camFov": 80, "zoomFov": 25,
+    {"name": "L1-4", "arrows": 4, "light": "Meadow", "girl": (1.5, 15), "look": (-35, 35, -15, 30), "camFov": 80, "zoomFov": 25,
      "targets": [T("Apple", -3, 12), T("ClayPot", 3, 13), T("Balloon", -1.5, 16, height=2.6, colour="Red")]},
-    {"name": "L1-5", "arrows": 3, "girl": (0, 16), "look": (-35, 35, -15, 30), "camFov": 80, "zoomFov": 25,
+    {"name": "L1-5", "arrows": 3, "light": "Meadow", "girl": (0, 16), "look": (-35, 35, -15, 30), "camFov": 80, "zoomFov": 25,
      "targets": [T("Bottle", -4, 13), T("Crate", 4, 13), T("Apple", 2.5, 11),
                  T("Balloon", -2.5, 18, height=3.0, mover=((1, 0, 0), 0.6, 2.0), colour="Blue")]},
-    {"name": "L1-6", "arrows": 3, "girl": (0, 15), "look": (-38, 38, -15, 30), "camFov": 80, "zoomFov": 22,
+    {"name": "L1-6", "arrows": 3, "light": "Meadow", "girl": (0, 15), "look": (-38, 38, -15, 30), "camFov": 80, "zoomFov": 22,
      "targets": [T("Apple", -1.6, 14), T("Bottle", 4, 12), T("ClayPot", -4.5, 16),
                  T("Balloon", 2.5, 19, height=2.8, mover=((0, 1, 0), 0.5, 1.0), colour="Yellow")]},
-    {"name": "L1-7", "arrows": 2, "girl": (0, 14), "look": (-40, 40, -15, 30), "camFov": 75, "zoomFov": 20,
+    {"name": "L1-7", "arrows": 2, "light": "Meadow", "girl": (0, 14), "look": (-40, 40, -15, 30), "camFov": 75, "zoomFov": 20,
      "targets": [T("Crate", -4, 12), T("Bottle", 4, 12, mover=((1, 0, 0), 0.4, 1.2)), T("Apple", -2.2, 18),
                  T("Balloon", 1.8, 20, height=3.2, mover=((0, 1, 0), 0.6, 1.2), colour="Purple"),
                  T("ClayPot", -6, 15)]},
-    {"name": "L1-8", "arrows": 2, "girl": (0, 16), "look": (-40, 40, -15, 30), "camFov": 75, "zoomFov": 18,
+    {"name": "L1-8", "arrows": 2, "light": "Meadow", "girl": (0, 16), "look": (-40, 40, -15, 30), "camFov": 75, "zoomFov": 18,
      "targets": [T("Apple", -3, 18), T("Apple", 3.5, 20), T("Bottle", -5.5, 16), T("Crate", 5, 14),
                  T("Balloon", 0, 22, height=3.5, mover=((1, 0, 0), 0.7, 2.5), colour="Red")]},
 ]
 
-PRACTICE = {"name": "Shots", "arrows": 15, "girl": (0, 22), "look": (-45, 45, -15, 35), "camFov": 90, "zoomFov": 25,
+PRACTICE = {"name": "Shots", "arrows": 15, "light": "Meadow", "girl": (0, 22), "look": (-45, 45, -15, 35), "camFov": 90, "zoomFov": 25,
             "targets": [T("ClayPot", -3, 10), T("Bottle", 3, 10), T("Crate", -5, 14), T("Apple", 5, 14),
                         T("Balloon", -2, 18, height=2.5, colour="Yellow"),
                         T("Balloon", 2, 18, height=3.0, mover=((1, 0, 0), 0.5, 1.5), colour="Blue")]}
@@ -102,10 +107,18 @@ def mover_end(t, turn):
     return (t["x"] - wx / norm * distance, t["z"] - wz / norm * distance)
 
 
+def stage(light_name):
+    """The meadow stage under the level's light."""
+    light = LIGHTS[light_name]
+    sun = {k: v for k, v in light["sun"].items() if k != "rotation"}
+    return inst("MeadowStage", name="Stage", overrides={
+        ":RenderSettings": dict(light["sky"]), "Sun": {"rotation": light["sun"]["rotation"]}, "Sun:Light": sun})
+
+
 def level_scene(lv):
     objects = [
         inst("AudioRig", name="AudioRig"),
-        inst("MeadowStage", name="Stage"),
+        stage(lv["light"]),
         inst("PlayerRig", name="PlayerRig"),
         inst("LevelScreens", name="LevelScreens"),
         inst("LevelTuning", name="LevelTuning", overrides={":LevelPrefsManager": {
@@ -123,11 +136,12 @@ def level_scene(lv):
         components = [mover_component(t["mover"])] if t["mover"] else None
         overrides = None
         if t["colour"]:
-            rubber = mat(BALLOON_COLOURS[t["colour"]], specular=0.7, shininess=64)
+            colour = BALLOON_COLOURS[t["colour"]]
+            rubber = mat(colour, specular=0.7, shininess=64, emission=world.glow(colour))
             overrides = {":MeshRenderer": {"material": rubber},
-                         "Knot:MeshRenderer": {"material": mat(BALLOON_COLOURS[t["colour"]], specular=0.7)}}
-            for k in range(len(world.CHUNK_SETS["Balloon"])):
-                overrides[f"Chunk{k}:MeshRenderer"] = {"material": rubber}
+                         "Knot:MeshRenderer": {"material": rubber},
+                         "FallingKnot:MeshRenderer": {"material": rubber},
+                         "FX/Scraps:ParticleSystem": {"startColor": colour, "endColor": colour[:3] + [0]}}
         if kind == "Balloon":
             objects.append(inst(kind, name=name, pos=(t["x"], t["height"] - world.BALLOON_CENTRE, t["z"]),
                                 components=components, overrides=overrides))
@@ -153,8 +167,8 @@ def level_table():
         "Arrows: the authored allowance, and what the player gets (the level tuning adds 5 at the start).",
         "Distances are from the player (standing at the origin, looking along +Z) to each target, in metres.",
         "",
-        "| Scene | No. | Arrows (authored → given) | Targets | Spare arrows | Target distances (m) | Movers | Girl: trigger (speed) at | Look limits X / Y (°) | Zoom / action-cam FOV (°) |",
-        "|---|---|---|---|---|---|---|---|---|---|",
+        "| Scene | No. | Arrows (authored → given) | Targets | Spare arrows | Target distances (m) | Movers | Girl: trigger (speed) at | Look limits X / Y (°) | Zoom / action-cam FOV (°) | Light |",
+        "|---|---|---|---|---|---|---|---|---|---|---|",
     ]
     for lv in LEVELS + [PRACTICE]:
         given = lv["arrows"] + 5
@@ -175,7 +189,8 @@ def level_table():
             f"| {lv['name']} | {SCENE_ORDER.index(lv['name'])} | {lv['arrows']} → {given} | {len(lv['targets'])} | "
             f"{given - len(lv['targets'])} | {', '.join(dists)} | {'; '.join(movers) or '—'} | "
             f"{trig} ({speed if speed is not None else 'authored'}) at ({gx}, {gz}) | "
-            f"{lv['look'][0]}…{lv['look'][1]} / {lv['look'][2]}…{lv['look'][3]} | {lv['zoomFov']} / {max(80, lv['camFov'])} |")
+            f"{lv['look'][0]}…{lv['look'][1]} / {lv['look'][2]}…{lv['look'][3]} | {lv['zoomFov']} / {max(80, lv['camFov'])} | "
+            f"{lv['light']} |")
     lines.append("")
     return "\n".join(lines)
 

@@ -63,16 +63,20 @@ def arm(side, sign):
     return bone(up, (sign * 0.19, 0.36, 0), 2.0,
                 comp("CapsuleCollider", radius=0.045, height=0.28, center=[0, -0.14, 0]),
                 ball("Hips/Spine", 80, -40, 40),
-                [look("Sleeve", "Capsule", (0, -0.07, 0), (0.095, 0.08, 0.095), top),
+                # The shoulder's ball fills the gap the arm's swing opens against the torso.
+                [look("Shoulder", "Sphere", (0, 0, 0), (0.105, 0.105, 0.105), top),
+                 look("Sleeve", "Capsule", (0, -0.07, 0), (0.095, 0.08, 0.095), top),
                  look("Arm", "Capsule", (0, -0.15, 0), (0.075, 0.14, 0.075), skin)],
                 [bone(fore, (0, -0.28, 0), 1.4,
                       comp("CapsuleCollider", radius=0.04, height=0.26, center=[0, -0.13, 0]),
                       hinge(up_path, -140, 5),
-                      [look("Forearm", "Capsule", (0, -0.13, 0), (0.065, 0.13, 0.065), skin)],
+                      [look("Elbow", "Sphere", (0, 0, 0), (0.072, 0.072, 0.072), skin),
+                       look("Forearm", "Capsule", (0, -0.13, 0), (0.065, 0.13, 0.065), skin)],
                       [bone(hand, (0, -0.26, 0), 0.5,
                             comp("SphereCollider", radius=0.045, center=[0, -0.045, 0]),
                             ball(fore_path, 50, -30, 30),
-                            [look("Palm", "Sphere", (0, -0.045, 0), (0.065, 0.095, 0.045), skin)])])])
+                            [look("Wrist", "Sphere", (0, 0, 0), (0.06, 0.06, 0.06), skin),
+                             look("Palm", "Sphere", (0, -0.045, 0), (0.065, 0.095, 0.045), skin)])])])
 
 
 def leg(side, sign):
@@ -84,15 +88,18 @@ def leg(side, sign):
     return bone(thigh, (sign * 0.09, -0.06, 0), 6.0,
                 comp("CapsuleCollider", radius=0.062, height=0.42, center=[0, -0.2, 0]),
                 ball("Hips", 70, -20, 20),
-                [look("Thigh", "Capsule", (0, -0.2, 0), (0.12, 0.21, 0.12), skin)],
+                [look("Hip", "Sphere", (0, 0, 0), (0.125, 0.125, 0.125), skin),
+                 look("Thigh", "Capsule", (0, -0.2, 0), (0.12, 0.21, 0.12), skin)],
                 [bone(shin, (0, -0.4, 0), 3.5,
                       comp("CapsuleCollider", radius=0.048, height=0.4, center=[0, -0.2, 0]),
                       hinge(thigh_path, -5, 140),
-                      [look("Shin", "Capsule", (0, -0.2, 0), (0.09, 0.2, 0.09), skin)],
+                      [look("Knee", "Sphere", (0, 0, 0), (0.1, 0.1, 0.1), skin),
+                       look("Shin", "Capsule", (0, -0.2, 0), (0.09, 0.2, 0.09), skin)],
                       [bone(foot, (0, -0.4, 0), 1.0,
                             comp("BoxCollider", size=[0.08, 0.07, 0.2], center=[0, -0.035, 0.05]),
                             ball(shin_path, 30, -10, 10),
-                            [look("Shoe", "Box", (0, -0.035, 0.05), (0.085, 0.07, 0.2), shoe)])])])
+                            [look("Ankle", "Sphere", (0, 0, 0), (0.08, 0.08, 0.08), skin),
+                             look("Shoe", "Box", (0, -0.035, 0.05), (0.085, 0.07, 0.2), shoe)])])])
 
 
 def girl_template():
@@ -101,21 +108,31 @@ def girl_template():
     dress = mat(DRESS, texture="Cloth", scale=(3, 3), specular=0.05)
     top = mat(TOP, specular=0.05)
     eye = mat(EYE, specular=0.6)
+    blush = mat([0.98, 0.60, 0.62, 1], specular=0.1)
     ribbon = mat([0.95, 0.25, 0.45, 1], specular=0.2)
     stone = mat(STONE, texture="Stone", scale=(2, 1), specular=0.05)
 
     head = bone("Head", (0, 0.42, 0), 4.5,
                 comp("SphereCollider", radius=0.125, center=[0, 0.13, 0.01]),
                 ball("Hips/Spine", 35, -40, 40, axis=(0, 1, 0)),
-                [look("Neck", "Cylinder", (0, 0.01, 0), (0.08, 0.05, 0.08), skin),
-                 look("Face", "Sphere", (0, 0.13, 0.005), (0.22, 0.25, 0.225), skin),
-                 look("Hair", "Sphere", (0, 0.165, -0.02), (0.245, 0.24, 0.245), hair),
-                 look("Fringe", "Sphere", (0, 0.21, 0.06), (0.2, 0.09, 0.14), hair),
-                 look("Ponytail", "Capsule", (0, 0.1, -0.15), (0.08, 0.11, 0.08), hair, rot=(30, 0, 0)),
-                 look("Ribbon", "Box", (0, 0.2, -0.13), (0.1, 0.04, 0.03), ribbon),
-                 look("EyeL", "Sphere", (-0.045, 0.14, 0.106), (0.03, 0.035, 0.02), eye),
-                 look("EyeR", "Sphere", (0.045, 0.14, 0.106), (0.03, 0.035, 0.02), eye),
-                 look("Mouth", "Box", (0, 0.075, 0.108), (0.04, 0.008, 0.01), mat([0.8, 0.3, 0.35, 1]))])
+                # Her face is seen from 12 to 22 m, where a centimetre is under half a pixel: big
+                # dark eyes under brows, cheeks and a mouth large enough to show, and hair with
+                # a clear outline (fringe, side bunches, a ponytail and a bright ribbon).
+                [look("Neck", "Cylinder", (0, 0.01, 0), (0.085, 0.06, 0.085), skin),
+                 look("Face", "Sphere", (0, 0.13, 0.005), (0.235, 0.26, 0.235), skin),
+                 look("Hair", "Sphere", (0, 0.17, -0.022), (0.26, 0.25, 0.26), hair),
+                 look("Fringe", "Sphere", (0, 0.215, 0.062), (0.215, 0.095, 0.15), hair),
+                 look("BunL", "Sphere", (-0.125, 0.16, -0.04), (0.085, 0.1, 0.085), hair),
+                 look("BunR", "Sphere", (0.125, 0.16, -0.04), (0.085, 0.1, 0.085), hair),
+                 look("Ponytail", "Capsule", (0, 0.09, -0.16), (0.09, 0.13, 0.09), hair, rot=(30, 0, 0)),
+                 look("Ribbon", "Box", (0, 0.21, -0.135), (0.13, 0.05, 0.035), ribbon),
+                 look("EyeL", "Sphere", (-0.048, 0.14, 0.108), (0.042, 0.05, 0.02), eye),
+                 look("EyeR", "Sphere", (0.048, 0.14, 0.108), (0.042, 0.05, 0.02), eye),
+                 look("BrowL", "Box", (-0.05, 0.178, 0.106), (0.045, 0.009, 0.01), hair, rot=(0, 0, 8)),
+                 look("BrowR", "Box", (0.05, 0.178, 0.106), (0.045, 0.009, 0.01), hair, rot=(0, 0, -8)),
+                 look("CheekL", "Sphere", (-0.07, 0.1, 0.095), (0.04, 0.025, 0.015), blush),
+                 look("CheekR", "Sphere", (0.07, 0.1, 0.095), (0.04, 0.025, 0.015), blush),
+                 look("Mouth", "Box", (0, 0.07, 0.112), (0.05, 0.014, 0.01), mat([0.78, 0.22, 0.30, 1]))])
     spine = bone("Spine", (0, 0.08, 0), 12.0,
                  comp("CapsuleCollider", radius=0.13, height=0.44, center=[0, 0.2, 0]),
                  ball("Hips", 30, -25, 25, axis=(0, 1, 0)),

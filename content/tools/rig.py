@@ -6,6 +6,8 @@ objects, so the arrow pool is an unscaled root as the arrows need. The action ca
 inactive: while it is off the player camera is the main camera every first-frame lookup finds.
 """
 
+import math
+
 from parts import *  # noqa: F401,F403
 
 CAMERA = "Player/CameraRig/Main Camera"
@@ -20,18 +22,65 @@ ARROW_POOL_SIZE = 40  # more than any level's arrows with every gem spent
 ZOOM_FOV = 45
 
 
+MODEL = BOW + "/Model"
+# The bow's look, in its model's space (the model is scaled 0.55): the string rests DRAW_REST behind
+# the grip and the draw pulls its middle back DRAW_PULL more; the limbs turn LIMB_BEND degrees.
+DRAW_REST = (0, 0, -0.14)
+DRAW_PULL = 0.45
+LIMB_BEND = 13
+NOCKED_LENGTH = 0.72
+
+
+def limb(name, sign, wood):
+    """A limb on its pivot at the grip's end (`sign` +1 up, -1 down): the limb, its recurved tip and
+    the point at the tip where the string is tied."""
+    return obj(f"{name}Limb", pos=(0, sign * 0.05, 0), layer=WEAPON_VIEW, children=[
+        capsule_mesh("Limb", 0.028, 0.42, (0, sign * 0.15, -0.03), wood, rot=(-14 * sign, 0, 0), layer=WEAPON_VIEW),
+        capsule_mesh("Tip", 0.02, 0.12, (0, sign * 0.37, -0.1), wood, rot=(-40 * sign, 0, 0), layer=WEAPON_VIEW),
+        obj("StringEnd", pos=(0, sign * 0.41, -0.14), layer=WEAPON_VIEW),
+    ])
+
+
+def nocked_arrow():
+    """The arrow on the string: its origin at the nock, pointing along +Z, with a steel head and three
+    vanes (the cock vane white) near the nock."""
+    shaft = mat([0.80, 0.62, 0.38, 1], texture="Wood", scale=(1, 4), specular=0.15)
+    steel = mat([0.78, 0.80, 0.84, 1], specular=0.9, shininess=64)
+    vanes = [mat([0.95, 0.93, 0.88, 1], specular=0.05)] + [mat([0.92, 0.18, 0.16, 1], specular=0.05)] * 2
+    length = NOCKED_LENGTH
+    children = [
+        cylinder("Shaft", 0.009, length, (0, 0, length / 2), shaft, rot=(90, 0, 0), layer=WEAPON_VIEW),
+        cone("Head", 0.026, 0.065, (0, 0, length + 0.03), steel, rot=(90, 0, 0), layer=WEAPON_VIEW),
+        sphere("Nock", (0.014, 0.014, 0.03), (0, 0, 0.01), mat([0.15, 0.12, 0.12, 1]), layer=WEAPON_VIEW),
+    ]
+    for i, a in enumerate((0, 120, 240)):
+        ra = math.radians(a)
+        children.append(box(f"Vane{i}", (0.002, 0.022, 0.11), (0.011 * math.sin(ra), 0.011 * math.cos(ra), 0.09),
+                            vanes[i], rot=(0, 0, -a), layer=WEAPON_VIEW))
+    return obj("NockedArrow", pos=(0.012, DRAW_REST[1], DRAW_REST[2]), layer=WEAPON_VIEW, children=children)
+
+
 def bow_view():
     wood = mat([0.55, 0.32, 0.16, 1], texture="Wood", scale=(1, 3), specular=0.25)
     grip = mat([0.25, 0.15, 0.10, 1], texture="Cloth", scale=(2, 2))
-    string = mat([0.92, 0.92, 0.88, 1], specular=0.0)
+    string = mat([0.95, 0.95, 0.90, 1], specular=0.0)
+    # The string's pieces are placed by the draw view from the first frame on; authored at rest.
+    half = (0.41 + 0.05) / 2
     limbs = [
-        capsule_mesh("UpperLimb", 0.028, 0.42, (0, 0.2, -0.03), wood, rot=(-14, 0, 0), layer=WEAPON_VIEW),
-        capsule_mesh("LowerLimb", 0.028, 0.42, (0, -0.2, -0.03), wood, rot=(14, 0, 0), layer=WEAPON_VIEW),
-        capsule_mesh("UpperTip", 0.02, 0.12, (0, 0.42, -0.1), wood, rot=(-40, 0, 0), layer=WEAPON_VIEW),
-        capsule_mesh("LowerTip", 0.02, 0.12, (0, -0.42, -0.1), wood, rot=(40, 0, 0), layer=WEAPON_VIEW),
+        limb("Upper", 1, wood),
+        limb("Lower", -1, wood),
         cylinder("Grip", 0.036, 0.12, (0, 0, 0), grip, layer=WEAPON_VIEW),
-        box("String", (0.003, 0.9, 0.003), (0, 0, -0.14), string, layer=WEAPON_VIEW),
-        box("RestArrow", (0.008, 0.008, 0.6), (0.015, 0, 0.05), mat([0.72, 0.55, 0.34, 1]), layer=WEAPON_VIEW),
+        box("StringUpper", (0.004, half * 2, 0.004), (0, half, -0.14), string, layer=WEAPON_VIEW),
+        box("StringLower", (0.004, half * 2, 0.004), (0, -half, -0.14), string, layer=WEAPON_VIEW),
+        nocked_arrow(),
+    ]
+    view = [
+        comp("WeaponView", weapon=BOW, nockedArrow=MODEL + "/NockedArrow", drawDistance=DRAW_PULL, recoilAngle=5,
+             recoilReturn=9),
+        comp("BowDrawView", weapon=BOW, upperLimb=MODEL + "/UpperLimb", lowerLimb=MODEL + "/LowerLimb",
+             upperTip=MODEL + "/UpperLimb/StringEnd", lowerTip=MODEL + "/LowerLimb/StringEnd",
+             upperString=MODEL + "/StringUpper", lowerString=MODEL + "/StringLower", nockRest=list(DRAW_REST),
+             drawDistance=DRAW_PULL, limbBend=LIMB_BEND, stringWidth=0.004),
     ]
     # The bow's own object keeps the view's axes: the weapon aims along it. Its look (held low on
     # the left, canted) is a child.
@@ -44,7 +93,7 @@ def bow_view():
              rayMask=ARROW_RAY_MASK),
     ], children=[
         obj("Model", pos=(-0.3, -0.13, 0.62), rot=(0, 6, -14), scale=(0.55, 0.55, 0.55), layer=WEAPON_VIEW,
-            children=limbs),
+            components=view, children=limbs),
         obj("ShotOrigin", pos=(0, 0, 0.6), layer=WEAPON_VIEW),
     ])
     return obj("Weapons", layer=WEAPON_VIEW, components=[
@@ -78,13 +127,30 @@ ZOOMED_FIRE_SIZE = 104
 ZOOMED_FIRE_POS = (-92, -150)
 
 
+def draw_ring(face_path, size, depth):
+    """The ring that fills round a fire face while the bow is drawn: a faint track of the whole ring
+    under the fill, both shown only during a draw (DrawRing)."""
+    ring_size = [size + 30, size + 30]
+    return obj("DrawRing", layer=UI, components=[
+        comp("Widget", anchor="Center", size=ring_size, depth=depth, blocksPointer=False),
+        comp("DrawRing", weapon=BOW, fill=face_path + "/DrawRing/Fill", fullColor=[1.0, 0.82, 0.25, 1]),
+    ], children=[
+        obj("Track", layer=UI, components=[
+            comp("Sprite", shape="Ring", anchor="Center", size=ring_size, thickness=10, color=[0, 0, 0, 0.35],
+                 depth=0, blocksPointer=False)]),
+        obj("Fill", layer=UI, components=[
+            comp("Sprite", shape="Ring", anchor="Center", size=ring_size, thickness=10, color=[1, 1, 1, 0.95],
+                 arcDegrees=0, depth=1, blocksPointer=False)]),
+    ])
+
+
 def fire_button(anchor, pos, size, colour):
     """"Fire" has two faces: the large one, which the zoom manager hides while zoomed, and a small
     one beside the zoom slider, shown with the slider. Both hold the same button, so every device
     keeps firing through "Fire" while zoomed."""
     face = obj("Face", layer=UI, components=[
         comp("Sprite", shape="Circle", anchor="Center", size=[size, size], color=colour, depth=10),
-    ], children=button_art(size, "Arrow", colour, "rig.fire"))
+    ], children=button_art(size, "Arrow", colour, "rig.fire") + [draw_ring("TouchRig/Fire/Face", size, 2)])
     return obj("Fire", pos=(pos[0], pos[1], 0), layer=UI, components=[
         comp("Widget", anchor=anchor, size=[size, size], blocksPointer=False),
         comp("TouchButton", defaultBindings=True, faces=["TouchRig/Fire/Face", "TouchRig/ZoomSlider/FireFace"]),
@@ -95,7 +161,7 @@ def zoomed_fire_face(colour):
     size = ZOOMED_FIRE_SIZE
     return obj("FireFace", pos=(ZOOMED_FIRE_POS[0], ZOOMED_FIRE_POS[1], 0), layer=UI, components=[
         comp("Sprite", shape="Circle", anchor="Center", size=[size, size], color=colour, depth=13),
-    ], children=button_art(size, "Arrow", colour, None))
+    ], children=button_art(size, "Arrow", colour, None) + [draw_ring("TouchRig/ZoomSlider/FireFace", size, 2)])
 
 
 def touch_rig():

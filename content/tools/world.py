@@ -141,6 +141,19 @@ def tree(name, ground, s, seed, turn):
                 overrides={":MeshRenderer": {"mesh": tree_mesh(seed)}})
 
 
+# The meadow's light, the first world's: a warm afternoon sun from behind the player's left
+# shoulder, a cool sky fill so the shade reads blue against the sunlit warmth, and a haze that
+# lays the forest edge back into the distance. The level table picks a light per level (see
+# LIGHTS in build_content.py); the stage's own values are these.
+MEADOW_LIGHT = {
+    "sun": {"rotation": [42, -32, 0], "color": [1.0, 0.93, 0.80, 1], "intensity": 1.35, "shadowStrength": 0.6,
+            "shadowDistance": 70, "shadowSoftness": 0.22},
+    "sky": {"ambient": [0.40, 0.45, 0.55, 1], "fogMode": "Linear", "fogColor": [0.80, 0.87, 0.94, 1],
+            "fogStart": 28, "fogEnd": 150, "skyTop": [0.22, 0.46, 0.86, 1], "skyHorizon": [0.80, 0.88, 0.96, 1],
+            "skyBottom": [0.55, 0.62, 0.55, 1], "exposure": 1.0},
+}
+
+
 def meadow_template():
     # The ground patch's uvs run in metres / 2: a scale of 0.5 repeats the grass every 4 m.
     grass = mat([0.75, 0.85, 0.65, 1], texture="Grass", scale=(0.5, 0.5), specular=0.02)
@@ -149,9 +162,8 @@ def meadow_template():
                 blend="Alpha")
     flower_colours = [[0.95, 0.85, 0.2, 1], [0.95, 0.4, 0.6, 1], [0.9, 0.9, 0.95, 1], [0.6, 0.4, 0.9, 1]]
     children = [
-        obj("Sun", rot=(48, -35, 0), components=[
-            comp("Light", color=[1.0, 0.95, 0.86, 1], intensity=1.15, shadows=True, shadowStrength=0.55,
-                 shadowDistance=70),
+        obj("Sun", rot=MEADOW_LIGHT["sun"]["rotation"], components=[
+            comp("Light", shadows=True, **{k: v for k, v in MEADOW_LIGHT["sun"].items() if k != "rotation"}),
         ]),
         # Gentle hills of ±GROUND_BUMP (the patch's heights stay within about 0.8 of it), lowered so
         # that they stay under the flat collider's top at y = 0: what stands on y = 0 never floats.
@@ -194,25 +206,75 @@ def meadow_template():
             x += 4 if x >= 0 else -4
         flowers.append(sphere(f"Flower{i}", 0.12, (x, 0.06, z), mat(flower_colours[i % 4], specular=0.02)))
     children.append(obj("Flowers", children=flowers))
-    return obj("MeadowStage", components=[
-        comp("RenderSettings", ambient=[0.42, 0.46, 0.52, 1], fogMode="Linear", fogColor=[0.78, 0.86, 0.93, 1],
-             fogStart=45, fogEnd=160, skyTop=[0.28, 0.50, 0.86, 1], skyHorizon=[0.78, 0.87, 0.95, 1],
-             skyBottom=[0.55, 0.62, 0.55, 1]),
-    ], children=children)
+    return obj("MeadowStage", components=[comp("RenderSettings", **MEADOW_LIGHT["sky"])], children=children)
 
 
 # --- Breakable targets -------------------------------------------------------------------------
 
-def burst_fx(colour, end_colour, count=36, speed=2.5, size=0.05, gravity=0.6, lifetime=0.8):
-    """An effect object shown at the break: a short particle burst (the emitter stops itself after
-    0.15 s of game time through its tween's end)."""
-    return obj("FX", active=False, components=[
-        comp("ParticleSystem", emissionRate=240, lifetime=lifetime, startSpeed=speed, startSize=size,
-             endSize=size * 0.3, gravityModifier=gravity, startColor=colour, endColor=end_colour, shape="Sphere",
-             radius=0.08, maxParticles=count, playOnAwake=True),
-        comp("ScaleTween", **{"from": [1, 1, 1], "to": [1, 1, 1]}, duration=0.15, ignoreTimeScale=False,
-             playOnActivate=True, onFinished=[click("FX", "ParticleSystem", "Stop")]),
-    ])
+def particles(name, colour, end_colour, count, speed, size, end_size, gravity, lifetime, texture=None,
+              blend=None, radius=0.08, seed=1):
+    """One layer of a break's effect: `count` particles thrown out in every direction at once, from
+    anywhere within `radius` of the target's centre (so even in the stillest bullet time the break
+    shows at once, filling the space the target took)."""
+    fields = dict(emissionRate=0, burst=count, lifetime=lifetime, startSpeed=speed, startSize=size,
+                  endSize=end_size, gravityModifier=gravity, startColor=colour, endColor=end_colour, shape="Sphere",
+                  radius=radius, maxParticles=count, playOnAwake=True, seed=seed)
+    if texture:
+        fields["texture"] = texture
+    if blend:
+        fields["blend"] = blend
+    return obj(name, components=[comp("ParticleSystem", **fields)])
+
+
+def break_fx(centre, *layers):
+    """The effect object shown at the break, at the target's centre: its particle layers, each one
+    burst when the break activates it."""
+    return obj("FX", pos=centre, active=False, children=list(layers))
+
+
+# The breaks, by material. Hard things throw flakes ("White": square), pottery and wood raise a cloud
+# of dust, glass glints (additive stars of "HitMarker"), fruit splashes juice ("Dot" drops) in a mist,
+# and a balloon pops: a flash of air and a spray of rubber scraps, nothing hard. Each burst starts
+# spread a little beyond the target's own size, so it shows around the pieces even while the bullet
+# time after the break holds everything almost still.
+def pottery_fx(centre):
+    return break_fx(centre,
+                    particles("Shards", [0.78, 0.40, 0.22, 1], [0.62, 0.32, 0.18, 0.9], 26, 2.4, 0.045, 0.035, 1.2,
+                              1.1, texture="White", radius=0.3),
+                    particles("Dust", [0.86, 0.76, 0.62, 0.5], [0.80, 0.72, 0.62, 0], 18, 0.7, 0.18, 0.6, -0.03,
+                              1.8, radius=0.3, seed=2))
+
+
+def glass_fx(centre):
+    return break_fx(centre,
+                    particles("Shards", [0.55, 0.95, 0.65, 0.85], [0.75, 1, 0.85, 0.4], 26, 3.0, 0.03, 0.02, 1.1,
+                              0.9, texture="White", radius=0.2),
+                    particles("Sparkle", [1, 1, 0.92, 1], [0.7, 1, 0.85, 0], 34, 2.2, 0.07, 0.02, 0.35, 0.8,
+                              texture="HitMarker", blend="Additive", radius=0.24, seed=3))
+
+
+def fruit_fx(centre):
+    return break_fx(centre,
+                    particles("Juice", [1, 0.90, 0.55, 1], [0.95, 0.55, 0.25, 0.8], 30, 2.6, 0.035, 0.02, 1.6, 0.75,
+                              texture="Dot", radius=0.12),
+                    particles("Mist", [1, 0.92, 0.75, 0.5], [1, 0.85, 0.7, 0], 10, 0.6, 0.08, 0.3, 0.1, 0.5,
+                              radius=0.1, seed=4))
+
+
+def pop_fx(centre, colour):
+    faded = colour[:3] + [0]
+    return break_fx(centre,
+                    particles("Scraps", colour, faded, 18, 3.2, 0.05, 0.03, 0.7, 0.8, texture="White", radius=0.28),
+                    particles("Puff", [1, 1, 1, 0.45], [1, 1, 1, 0], 3, 0.1, 0.35, 0.8, 0, 0.2, blend="Additive",
+                              radius=0.05, seed=5))
+
+
+def wood_fx(centre):
+    return break_fx(centre,
+                    particles("Splinters", [0.82, 0.64, 0.42, 1], [0.6, 0.45, 0.3, 0.8], 24, 2.4, 0.05, 0.03, 1.1,
+                              1.0, texture="White", radius=0.42),
+                    particles("Dust", [0.80, 0.72, 0.60, 0.4], [0.78, 0.72, 0.62, 0], 12, 0.6, 0.2, 0.6, -0.02, 1.5,
+                              radius=0.38, seed=6))
 
 
 def chunk(name, local_pos, local_scale, material, mesh_name="Box", rot=None, mass=0.15, collider=None):
@@ -247,14 +309,6 @@ CHUNK_SETS = {
         ((-0.0539, 0.1599, -0.0550), (0.0456, 0.3000, 0.0365), (-0.0022, 0.2173, -0.0075), 0.0003073),
         ((-0.0543, 0.0868, -0.0550), (0.0539, 0.1701, 0.0367), (-0.0006, 0.1247, -0.0185), 0.0002976),
         ((-0.0513, 0.0000, -0.0514), (0.0528, 0.1046, 0.0527), (0.0127, 0.0495, -0.0030), 0.0003314),
-    ],
-    "Balloon": [
-        ((-0.1158, 0.0188, -0.1001), (0.0652, 0.2221, 0.1425), (-0.0295, 0.1237, 0.0437), 0.0020189),
-        ((-0.1366, 0.1801, -0.0990), (0.0753, 0.4100, 0.1500), (-0.0342, 0.3002, 0.0526), 0.0031410),
-        ((-0.1500, 0.1023, -0.1402), (0.0191, 0.3311, 0.1322), (-0.0773, 0.2222, -0.0238), 0.0027392),
-        ((-0.0730, 0.1826, -0.1216), (0.1429, 0.4097, 0.1297), (0.0542, 0.3101, -0.0002), 0.0027163),
-        ((-0.0957, 0.1013, -0.1500), (0.1420, 0.3271, 0.0997), (0.0223, 0.2139, -0.0631), 0.0027315),
-        ((-0.0465, 0.0000, -0.1203), (0.1500, 0.2448, 0.1260), (0.0571, 0.1316, -0.0050), 0.0029908),
     ],
     "Apple": [
         ((-0.0345, 0.0000, -0.0420), (0.0250, 0.0700, 0.0081), (-0.0017, 0.0377, -0.0207), 0.0000809),
@@ -304,10 +358,29 @@ def prop_chunks(prop, total_mass):
     return out
 
 
-def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, surface=None):
+# Every target wears a ring: a flat outline around it that turns to face the camera and grows, when
+# the target is far, so that it never spans less than RING_MIN_SCREEN of the screen's height (20 px
+# of 720). It is a look only: no collider, no shadow, and it goes with the target at the break.
+RING_MIN_SCREEN = 20 / 720
+# The ring's hole across, as a share of its whole width.
+RING_HOLE = 0.7
+RING_COLOUR = [1.0, 0.86, 0.28, 1]
+
+
+def target_ring(centre, diameter):
+    """The ring of a target, centred `centre` (x, y, z in the target's space) and `diameter` across
+    there at its authored size."""
+    return obj("Ring", pos=centre, scale=(diameter, diameter, diameter), components=[
+        mesh(f"Ring:{RING_HOLE:g}", mat(RING_COLOUR, unlit=True), shadows=False),
+        comp("Billboard", minScreenHeight=RING_MIN_SCREEN, height=1),
+    ])
+
+
+def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, ring, surface=None):
     """A target root of uniform scale `s` whose own renderer is the whole target. Child positions
     and sizes are given in metres and converted into the root's space here. The trigger stays clear
-    of the stand it sits on (1 cm above the plate), so only arrows touch it."""
+    of the stand it sits on (1 cm above the plate), so only arrows touch it. `ring`: the height of
+    the target's centre above its root and the ring's width there, metres."""
     def local(v):
         return [x / s for x in v]
 
@@ -322,6 +395,8 @@ def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, su
     for h in hiding:
         hiding_objs.append(obj(h["name"], pos=local(h["pos"]), rot=h.get("rot"), scale=local(h["size"]),
                                components=[mesh(h["mesh"], h["mat"])]))
+    centre, width = ring
+    hiding_objs.append(target_ring(local((0, centre, 0)), width / s))
     components = [
         mesh(body_mesh, body_mat),
         collider,
@@ -329,7 +404,7 @@ def target(name, s, body_mesh, body_mat, collider, sound, chunks, hiding, fx, su
         comp("AudioSource", clip=sound, playOnAwake=False, spatialBlend=1, minDistance=3, maxDistance=500),
         comp("BreakableDesctruction", disableActionCam=False, AutoDestroy=False, AutoDestTime=2,
              DestroyAftertime=True, time=15, ChunksRotation=20,
-             Chunks=[c["name"] for c in chunks], HidingObjs=[h["name"] for h in hiding], FX="FX"),
+             Chunks=[c["name"] for c in chunks], HidingObjs=[h["name"] for h in hiding] + ["Ring"], FX="FX"),
     ]
     scale = (s, s, s) if s != 1 else None
     return obj(name, tag="BreakAble", layer=TARGETS, scale=scale, components=components,
@@ -351,35 +426,46 @@ def standing_trigger(prop, margin):
                 center=[0, (top + 0.01) / 2, 0])
 
 
+# Targets are painted brighter than the stage around them and glow a little of their own colour
+# (TARGET_GLOW of it), so they still stand out on the shaded side.
+TARGET_GLOW = 0.14
+
+
+def glow(colour):
+    return [c * TARGET_GLOW for c in colour[:3]]
+
+
 def clay_pot_template():
-    clay = mat(TERRACOTTA, texture="Noise", scale=(1, 1), specular=0.08)
+    clay = mat(TERRACOTTA, texture="Noise", scale=(1, 1), specular=0.12, emission=glow(TERRACOTTA))
     return target("ClayPot", 1, "Pot", clay, standing_trigger("Pot", 0.01), "break_pottery",
                   prop_chunks("Pot", 1.2), [],
-                  burst_fx([0.70, 0.45, 0.30, 1], [0.60, 0.50, 0.40, 0], speed=2.0, gravity=0.8))
+                  pottery_fx((0, 0.2, 0)), ring=(0.2, 0.62))
 
 
 def bottle_template():
-    glass = mat(GLASS_GREEN, specular=0.8, shininess=80, blend="Alpha")
+    glass = mat(GLASS_GREEN, specular=0.8, shininess=80, blend="Alpha", emission=glow(GLASS_GREEN))
     hiding = [
         {"name": "Cap", "pos": (0, 0.3, 0), "size": (0.046, 0.008, 0.046), "mesh": "Cylinder",
          "mat": mat([0.8, 0.7, 0.2, 1], specular=0.6)},
     ]
     return target("Bottle", 1, "Bottle", glass, standing_trigger("Bottle", 0.01), "break_glass",
                   prop_chunks("Bottle", 0.45), hiding,
-                  burst_fx([0.75, 0.95, 0.80, 0.9], [0.9, 1, 0.9, 0], speed=3.0, size=0.03, gravity=1.0), "Glass")
+                  glass_fx((0, 0.15, 0)), ring=(0.15, 0.42),
+                  surface="Glass")
 
 
 def apple_template():
-    red = mat(APPLE_RED, specular=0.5, shininess=48)
+    red = mat(APPLE_RED, specular=0.5, shininess=48, emission=glow(APPLE_RED))
     hiding = [
         {"name": "Stem", "pos": (0, 0.077, 0), "size": (0.007, 0.0125, 0.007), "mesh": "Cylinder",
          "mat": mat(STEM_BROWN)},
         {"name": "Leaf", "pos": (0.012, 0.083, 0), "size": (0.03, 0.004, 0.016), "mesh": "Sphere",
          "mat": mat(LEAF_GREEN), "rot": (0, 0, 20)},
     ]
-    apple = target("Apple", 1, "Apple", red, standing_trigger("Apple", 0.01), "hit_flesh",
+    apple = target("Apple", 1, "Apple", red, standing_trigger("Apple", 0.01), "break_fruit",
                    prop_chunks("Apple", 0.15), hiding,
-                   burst_fx([0.98, 0.9, 0.6, 1], [0.9, 0.3, 0.2, 0], count=24, speed=1.6, size=0.03, gravity=1.2))
+                   fruit_fx((0, 0.035, 0)),
+                   ring=(0.035, 0.13))
     # A big apple: at 8 cm it is two or three pixels across from the far stands.
     apple["scale"] = [APPLE_SCALE] * 3
     return apple
@@ -393,23 +479,26 @@ BALLOON_CENTRE = 0.2
 
 
 def balloon_template():
-    rubber = mat(BALLOON_COLOURS["Red"], specular=0.7, shininess=64)
+    """A balloon pops: its skin is gone at once in a puff and a spray of scraps, and only its knot and
+    string fall (the pieces); there is nothing hard to shatter."""
+    colour = BALLOON_COLOURS["Red"]
+    rubber = mat(colour, specular=0.7, shininess=64, emission=glow(colour))
     string = mat([0.95, 0.95, 0.95, 1], specular=0.0)
     width, height = PROP_SIZES["Balloon"]
-    hiding = [
-        {"name": "Knot", "pos": (0, 0.005, 0), "size": (0.03, 0.025, 0.03), "mesh": "Sphere", "mat": rubber},
-        {"name": "String", "pos": (0, -0.3, 0), "size": (0.006, 0.3, 0.006), "mesh": "Cylinder", "mat": string},
-    ]
+    knot = {"pos": (0, 0.005, 0), "size": (0.03, 0.025, 0.03), "mesh": "Sphere", "mat": rubber}
+    line = {"pos": (0, -0.3, 0), "size": (0.006, 0.3, 0.006), "mesh": "Cylinder", "mat": string}
+    hiding = [dict(knot, name="Knot"), dict(line, name="String")]
+    chunks = [dict(knot, name="FallingKnot", mass=0.004, collider=comp("BoxCollider", size=[1, 1, 1])),
+              dict(line, name="FallingString", mass=0.002, collider=comp("BoxCollider", size=[4, 2, 4]))]
     return target("Balloon", 1, "Balloon", rubber,
                   comp("BoxCollider", isTrigger=True, size=[width + 0.02, height, width + 0.02],
                        center=[0, height / 2, 0]),
-                  "pop", prop_chunks("Balloon", 0.02), hiding,
-                  burst_fx([1, 0.9, 0.3, 1], [0.9, 0.3, 0.8, 0], count=40, speed=3.5, size=0.04, gravity=0.3))
+                  "pop", chunks, hiding, pop_fx((0, BALLOON_CENTRE, 0), colour), ring=(BALLOON_CENTRE, 0.58))
 
 
 def crate_template():
     s = 0.5
-    wood = mat(WOOD, texture="Wood", scale=(1, 1), specular=0.05)
+    wood = mat(CRATE_WOOD, texture="Wood", scale=(1, 1), specular=0.08, emission=glow(CRATE_WOOD))
     dark = mat(WOOD_DARK, texture="Wood", scale=(1, 1), specular=0.05)
     h = 0.225
     chunks = [
@@ -429,7 +518,8 @@ def crate_template():
     return target("Crate", s, "Box", wood,
                   comp("BoxCollider", isTrigger=True, size=[1.04, 1.0, 1.04], center=[0, 0.04, 0]),
                   "break_wood", chunks, hiding,
-                  burst_fx([0.80, 0.65, 0.45, 1], [0.6, 0.5, 0.4, 0], speed=2.2, size=0.05, gravity=0.9), "Wood")
+                  wood_fx((0, 0, 0)),
+                  ring=(0, 0.85), surface="Wood")
 
 
 # --- The arrow ---------------------------------------------------------------------------------
@@ -442,13 +532,16 @@ ARROW_WIDTH_SCALE = 8.0
 def arrow_template():
     w = ARROW_WIDTH_SCALE
     shaft = mat([0.72, 0.55, 0.34, 1], texture="Wood", scale=(1, 4), specular=0.1)
-    head = mat([0.55, 0.57, 0.60, 1], specular=0.8, shininess=64)
-    feather = mat([0.90, 0.20, 0.18, 1], specular=0.02)
+    head = mat([0.78, 0.80, 0.84, 1], specular=0.9, shininess=64)
+    # Three vanes round the shaft near the nock, the cock vane white, as on the arrow on the string.
+    feathers = [mat([0.95, 0.93, 0.88, 1], specular=0.02)] + [mat([0.92, 0.18, 0.16, 1], specular=0.02)] * 2
     length = 0.75
     fletching = []
     for i, a in enumerate((0, 120, 240)):
-        fletching.append(box(f"Vane{i}", (0.002 / w, 0.035 / w, 0.12), (0, 0, -length + 0.09), feather,
-                             rot=(0, 0, a)))
+        ra = math.radians(a)
+        fletching.append(box(f"Vane{i}", (0.002 / w, 0.03 / w, 0.12),
+                             (0.012 / w * math.sin(ra), 0.012 / w * math.cos(ra), -length + 0.09), feathers[i],
+                             rot=(0, 0, -a)))
     return obj("Arrow", layer=ARROWS, components=[
         comp("ArrowObject", damage=50, damageAdd=20, force=3, waitDuration=30, hitCheckDist=0.4,
              initialColSize=[0.006, 0.006, length], rayMask=ARROW_RAY_MASK, drawHelperGizmos=False),
@@ -458,7 +551,7 @@ def arrow_template():
              minVertexDistance=0.05),
     ], children=[
         cylinder("Shaft", 0.012 / w, length, (0, 0, -length / 2), shaft, rot=(90, 0, 0)),
-        cone("Head", 0.028 / w, 0.06, (0, 0, -0.03), head, rot=(90, 0, 0)),
+        cone("Head", 0.034 / w, 0.075, (0, 0, -0.0375), head, rot=(90, 0, 0)),
         sphere("Nock", (0.016 / w, 0.016 / w, 0.02), (0, 0, -length), mat(WOOD_DARK)),
     ] + fletching)
 

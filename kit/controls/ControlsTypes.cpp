@@ -3,6 +3,7 @@
 #include "kit/controls/AimingView.h"
 #include "kit/controls/CameraController.h"
 #include "kit/controls/CameraMover.h"
+#include "kit/controls/DrawRing.h"
 #include "kit/controls/FollowCamera.h"
 #include "kit/controls/InputReader.h"
 #include "kit/controls/LookController.h"
@@ -19,6 +20,7 @@ void RegisterControlsTypes() {
     TypeOf<TouchButton>();
     TypeOf<TouchLookArea>();
     TypeOf<TouchRig>();
+    TypeOf<DrawRing>();
     TypeOf<InputReader>();
     TypeOf<MovementController>();
     TypeOf<LookController>();

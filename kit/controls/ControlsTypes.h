@@ -4,9 +4,10 @@
 
 namespace kit {
 
-/// Registers RigControl, TouchButton, TouchLookArea, TouchRig, InputReader, MovementController,
-/// LookController, AimingView, CameraController, CameraMover and FollowCamera with the type
-/// registry (idempotent). Call it once at start-up, before loading scenes.
+/// Registers RigControl, TouchButton, TouchLookArea, TouchRig, DrawRing, InputReader,
+/// MovementController, LookController, AimingView, CameraController, CameraMover and
+/// FollowCamera with the type registry (idempotent). Call it once at start-up, before loading
+/// scenes.
 void RegisterControlsTypes();
 
 }  // namespace kit

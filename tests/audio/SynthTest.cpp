@@ -279,8 +279,8 @@ TEST(ClipSet, HasEveryClipTheGameAsksFor) {
                                                "bullet_time_in", "bullet_time_out",
                                                "ui_click",       "gem_success",
                                                "gem_error",      "pop",
-                                               "music_menu",     "music_level",
-                                               "ambience_birds"};
+                                               "break_fruit",    "music_menu",
+                                               "music_level",    "ambience_birds"};
     EXPECT_EQ(synth::ClipNames(), expected);
 }
 
@@ -444,6 +444,7 @@ TEST(ClipDesign, DurationsFitTheirUse) {
                             {"hit_marker", 0.02f, 0.15f},
                             {"ui_click", 0.01f, 0.1f},
                             {"pop", 0.05f, 0.4f},
+                            {"break_fruit", 0.3f, 0.8f},
                             {"pain", 0.2f, 0.6f},
                             {"death", 0.8f, 2.5f}};
     for (const Range& r : ranges) {
@@ -456,7 +457,7 @@ TEST(ClipDesign, DurationsFitTheirUse) {
 TEST(ClipDesign, PositionalSoundsAreMonoAndMusicIsStereo) {
     // OpenAL only places mono buffers in the world; a stereo one would play unplaced.
     for (const char* name : {"arrow_whoosh", "hit_wood", "hit_stone", "hit_flesh", "break_pottery",
-                             "break_glass", "break_wood", "pain", "death", "pop"}) {
+                             "break_glass", "break_wood", "pain", "death", "pop", "break_fruit"}) {
         EXPECT_EQ(GameClip(name).channels, 1) << name;
     }
     for (const char* name : {"music_menu", "music_level"}) {
@@ -491,6 +492,17 @@ TEST(ClipDesign, ImpactsGoFromDullToBright) {
     const float stone = AnalyseClip(GameClip("hit_stone")).zeroCrossingHz;
     EXPECT_LT(flesh, wood);
     EXPECT_LT(wood, stone);
+}
+
+TEST(ClipDesign, BreaksGoFromWetFruitToRingingGlassAndAPopIsTheShortest) {
+    const float fruit = AnalyseClip(GameClip("break_fruit")).zeroCrossingHz;
+    const float pottery = AnalyseClip(GameClip("break_pottery")).zeroCrossingHz;
+    const float glass = AnalyseClip(GameClip("break_glass")).zeroCrossingHz;
+    EXPECT_LT(fruit, pottery);
+    EXPECT_LT(pottery, glass);
+    const float pop = GameClip("pop").Duration();
+    for (const char* name : {"break_fruit", "break_pottery", "break_glass", "break_wood"})
+        EXPECT_LT(pop, GameClip(name).Duration()) << name;
 }
 
 TEST(ClipDesign, BulletTimeSinksGoingInAndRisesComingOut) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Types.h"
 #include "game/player/FPSPlayer.h"
 #include "game/targets/BreakableDesctruction.h"
 #include "game/targets/PoseTable.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/core/Time.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/ui/Button.h"
+#include "tests/content/ContentEngine.h"
 #include "tests/content/ContentFiles.h"
 
 namespace contenttest {
@@ -31,14 +31,7 @@ namespace {
 using namespace engine;
 
 std::unique_ptr<Engine> MakeEngine() {
-    // Every component class the executable knows: the engine modules', the kit's and the game's.
-    app::RegisterAllTypes();
-    EngineOptions options;
-    options.contentRoot = ContentRoot();
-    options.clock = std::make_unique<ManualClock>(1.0 / 60);
-    auto e = std::make_unique<Engine>(std::move(options));
-    app::ConfigureHeadlessPlatform(*e, 1280, 720);
-    return e;
+    return MakeContentEngine();
 }
 
 std::vector<std::string> SceneNames() {

@@ -180,7 +180,7 @@ bool Within(const glm::vec3& low, const glm::vec3& high, const engine::Bounds& b
 // each at the target's origin (the chunk meshes sit where they were in the whole) with a collider
 // on its own piece, no two pieces' colliders overlapping by more than a centimetre (deeper overlaps
 // are pushed apart at once and shoot the pieces away), and the target's trigger covers the whole
-// prop but for the centimetre above the stand.
+// prop but for the centimetre above the stand. A balloon is the exception: it pops (below).
 TEST(ContentTargets, PropsBreakIntoTheirPreCutChunksWithCollidersOnTheirPieces) {
     struct Box {
         glm::vec3 low, high;
@@ -192,6 +192,7 @@ TEST(ContentTargets, PropsBreakIntoTheirPreCutChunksWithCollidersOnTheirPieces) 
         const Node root = TemplateRoot(name);
         const std::string whole = root.Component("MeshRenderer")->at("mesh").get<std::string>();
         if (!engine::MeshLibrary::Find(whole + ".0")) continue;  // a target built from primitives
+        if (name == "Balloon") continue;
         ++props;
         if (root.object.contains("scale")) {
             const glm::vec3 scale = Vec(root.object["scale"]);
@@ -244,7 +245,44 @@ TEST(ContentTargets, PropsBreakIntoTheirPreCutChunksWithCollidersOnTheirPieces) 
             << "the trigger leaves part of the prop out";
         EXPECT_GT(low.y, -0.001f) << "a standing prop's trigger reaches into its stand";
     }
-    EXPECT_EQ(props, 4) << "pot, bottle, balloon and apple";
+    EXPECT_EQ(props, 3) << "pot, bottle and apple";
+}
+
+// A balloon pops: no piece of its skin is left to shatter, only its knot and string fall.
+TEST(ContentTargets, ABalloonPopsAndOnlyItsKnotAndStringFall) {
+    const Node root = TemplateRoot("Balloon");
+    const Json& b = *root.Component("BreakableDesctruction");
+    for (const Json& path : b["Chunks"]) {
+        const Node& piece = *root.Find(path.get<std::string>());
+        const std::string meshName = piece.Component("MeshRenderer")->at("mesh").get<std::string>();
+        EXPECT_TRUE(meshName == "Sphere" || meshName == "Cylinder")
+            << piece.path << ": " << meshName;
+    }
+    const Node* fx = root.Find(b["FX"].get<std::string>());
+    ASSERT_NE(fx, nullptr);
+    EXPECT_NE(fx->Find("Puff"), nullptr);
+}
+
+// A break's effect is layered (flakes, dust, glints, juice, a puff), and each layer is one burst,
+// there whole at the moment of the break: a stream would keep spraying where the target stood, and
+// would hardly show during the near-still bullet time that follows a break.
+TEST(ContentTargets, EveryBreakEffectIsLayeredBurstsThatEndByThemselves) {
+    for (const std::string& name : TargetTemplates()) {
+        SCOPED_TRACE(name);
+        const Node root = TemplateRoot(name);
+        const Node* fx =
+            root.Find(root.Component("BreakableDesctruction")->at("FX").get<std::string>());
+        ASSERT_NE(fx, nullptr);
+        int layers = 0;
+        Visit(*fx, [&](const Node& n) {
+            const Json* p = n.Component("ParticleSystem");
+            if (!p) return;
+            ++layers;
+            EXPECT_EQ(p->value("emissionRate", 10.0f), 0.0f) << n.path << " streams";
+            EXPECT_GT(p->value("burst", 0), 0) << n.path << " shows nothing at the break";
+        });
+        EXPECT_GE(layers, 2) << "a break is more than one kind of particle";
+    }
 }
 
 TEST(ContentGirl, EveryLimbIsSolidKinematicTaggedPlayerObjectAndJointedToItsParent) {
@@ -325,6 +363,41 @@ TEST(ContentPlayerRig, EveryZoomStartsTheSameAndFireHasAFaceBesideTheSlider) {
     EXPECT_EQ(faces, Json::array({"TouchRig/Fire/Face", "TouchRig/ZoomSlider/FireFace"}));
     EXPECT_NE(rig.Find("TouchRig/Fire/Face")->Component("Sprite"), nullptr);
     EXPECT_NE(rig.Find("TouchRig/ZoomSlider/FireFace")->Component("Sprite"), nullptr);
+}
+
+// The bow in the hands shows its draw (the arrow on the string and the string's middle pulled back
+// together, the limbs bent), and both fire faces carry a ring filled by that same bow.
+TEST(ContentPlayerRig, TheBowAndBothFireFacesShowTheDraw) {
+    const std::string bowPath = "Player/CameraRig/Main Camera/Weapons/Pivot/Bow";
+    const Node rig = TemplateRoot("PlayerRig");
+    const Node* model = rig.Find(bowPath + "/Model");
+    ASSERT_NE(model, nullptr);
+    const Json* view = model->Component("WeaponView");
+    const Json* draw = model->Component("BowDrawView");
+    ASSERT_TRUE(view && draw);
+    EXPECT_EQ(view->at("weapon"), bowPath);
+    EXPECT_EQ(draw->at("weapon"), bowPath);
+    EXPECT_EQ(view->at("drawDistance"), draw->at("drawDistance"))
+        << "the arrow and the string's middle must come back together";
+    EXPECT_GT(draw->at("limbBend").get<float>(), 0);
+    for (const char* field :
+         {"upperLimb", "lowerLimb", "upperTip", "lowerTip", "upperString", "lowerString"}) {
+        EXPECT_NE(rig.Find(draw->at(field).get<std::string>()), nullptr) << field;
+    }
+    const Node* arrow = rig.Find(view->at("nockedArrow").get<std::string>());
+    ASSERT_NE(arrow, nullptr);
+    for (const char* part : {"Shaft", "Head", "Vane0", "Vane1", "Vane2"})
+        EXPECT_NE(arrow->Find(part), nullptr) << part;
+    for (const std::string face : {"TouchRig/Fire/Face", "TouchRig/ZoomSlider/FireFace"}) {
+        const Node* ring = rig.Find(face + "/DrawRing");
+        ASSERT_NE(ring, nullptr) << face;
+        const Json* component = ring->Component("DrawRing");
+        ASSERT_NE(component, nullptr) << face;
+        EXPECT_EQ(component->at("weapon"), bowPath) << face;
+        const Node* fill = rig.Find(component->at("fill").get<std::string>());
+        ASSERT_NE(fill, nullptr) << face;
+        EXPECT_EQ(fill->Component("Sprite")->at("shape"), "Ring") << face;
+    }
 }
 
 TEST(ContentStage, HasNoInvisibleWalls) {

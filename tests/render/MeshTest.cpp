@@ -350,6 +350,7 @@ void PrintTo(const OpenCase& c, std::ostream* os) {
 
 std::vector<OpenCase> OpenCases() {
     auto up = [](glm::vec3) { return glm::vec3(0, 1, 0); };
+    auto toward = [](glm::vec3) { return glm::vec3(0, 0, 1); };
     return {
         {"Plane", [] { return MeshBuilder::Plane(2.0f, 3.0f, 4); }, up,
          Symmetric({1.0f, 0.0f, 1.5f}), 1e-6f},
@@ -357,6 +358,10 @@ std::vector<OpenCase> OpenCases() {
          Symmetric({10.0f, 0.4f, 5.0f}), 0.4f},
         {"OpenCylinder", [] { return MeshBuilder::Cylinder(0.3f, 2.0f, 12, false); },
          [](glm::vec3 p) { return glm::vec3(p.x, 0, p.z); }, Symmetric({0.3f, 1.0f, 0.3f}), 1e-6f},
+        {"Ring", [] { return MeshBuilder::Ring(0.3f, 0.5f, 32); }, toward,
+         Symmetric({0.5f, 0.5f, 0}), 1e-6f},
+        {"Disc", [] { return MeshBuilder::Ring(0.0f, 0.5f, 12); }, toward,
+         Symmetric({0.5f, 0.5f, 0}), 1e-6f},
     };
 }
 
@@ -387,6 +392,26 @@ TEST_P(OpenGenerator, IsValidOpenAndFacesTheRightWay) {
 
 INSTANTIATE_TEST_SUITE_P(MeshBuilder, OpenGenerator, testing::ValuesIn(OpenCases()),
                          [](const auto& info) { return info.param.name; });
+
+// A ring's hole is empty: every corner lies on the hole's edge or on the rim, and every triangle
+// spans from one to the other.
+TEST(RingMesh, LeavesItsHoleOpen) {
+    const MeshData ring = MeshBuilder::Ring(0.3f, 0.5f, 16);
+    for (const glm::vec3& p : ring.positions) {
+        const float r = glm::length(p);
+        EXPECT_TRUE(std::abs(r - 0.3f) < 1e-5f || std::abs(r - 0.5f) < 1e-5f) << r;
+    }
+    for (std::size_t t = 0; t + 2 < ring.indices.size(); t += 3) {
+        float low = 1, high = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float r = glm::length(ring.positions[ring.indices[t + k]]);
+            low = std::min(low, r);
+            high = std::max(high, r);
+        }
+        EXPECT_LT(low, 0.31f) << "triangle " << t / 3;
+        EXPECT_GT(high, 0.49f) << "triangle " << t / 3;
+    }
+}
 
 TEST(GroundPatch, HasGentleHillsNotAFlatSheet) {
     MeshData ground = MeshBuilder::GroundPatch(20.0f, 20.0f, 40, 0.5f, 5);
@@ -517,6 +542,8 @@ std::vector<BadCase> BadCases() {
         {"RockNaN", [nan] { return MeshBuilder::Rock(nan, 1); }, "Rock"},
         {"GroundNegativeBumps", [] { return MeshBuilder::GroundPatch(1, 1, 4, -0.1f, 1); },
          "GroundPatch"},
+        {"RingHoleWiderThanItsRim", [] { return MeshBuilder::Ring(0.6f, 0.5f); }, "Ring"},
+        {"RingTwoSegments", [] { return MeshBuilder::Ring(0.2f, 0.5f, 2); }, "Ring"},
     };
 }
 
@@ -911,12 +938,14 @@ MeshData Vase() {
 
 TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
     const NamedMeshCase cases[] = {
-        {"Tree", true},       {"Tree:6:3", true},
-        {"Rock:0.8:2", true}, {"Ground:20:30:0.2:5", true},
-        {"Tree:six", false},  {"Tree:4:1:9", false},
-        {"Box:2", false},     {"Rock:", false},
-        {"Nothing", false},   {"Box.0", false},
-        {"Tree.0", false},
+        {"Tree", true},        {"Tree:6:3", true},
+        {"Rock:0.8:2", true},  {"Ground:20:30:0.2:5", true},
+        {"Tree:six", false},   {"Tree:4:1:9", false},
+        {"Box:2", false},      {"Rock:", false},
+        {"Nothing", false},    {"Box.0", false},
+        {"Tree.0", false},     {"Ring:0.74", true},
+        {"Ring:0", true},      {"Ring", false},
+        {"Ring:0.5:3", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
     // Sizes reach the builder: a taller tree reaches higher.

@@ -72,6 +72,33 @@ TEST(Render, BurstsAreEmittedAtOnceAndCappedAndNeedNoPlaying) {
     EXPECT_EQ(p.EmittedCount(), 12u);
 }
 
+// A break's shards must be there at the moment of the break, even in the slowest bullet time:
+// the burst comes out whole when the system starts playing, whatever the time scale, and again
+// only when it starts again.
+TEST(Render, TheBurstComesOutWholeEachTimeTheSystemStartsPlaying) {
+    auto engine = MakeEngine();
+    Time::SetScale(0.01f);
+    SceneObject& fx = engine->CreateObject("FX");
+    fx.SetActive(false);
+    ParticleSystem& p = fx.AddComponent<ParticleSystem>();
+    p.emissionRate = 0;
+    p.burst = 20;
+    p.lifetime = 1;
+    engine->RunFrames(3);
+    EXPECT_EQ(p.EmittedCount(), 0u) << "inactive: not started";
+    fx.SetActive(true);
+    engine->RunFrames(1);
+    EXPECT_EQ(p.ParticleCount(), 20) << "played on awake";
+    engine->RunFrames(30);
+    EXPECT_EQ(p.EmittedCount(), 20u) << "a burst, not a stream";
+    p.Play();
+    EXPECT_EQ(p.EmittedCount(), 20u) << "already playing: no second burst";
+    p.Stop();
+    p.Play();
+    EXPECT_EQ(p.EmittedCount(), 40u);
+    Time::SetScale(1);
+}
+
 TEST(Render, ParticlesFlyFromTheEmitterAndFallWithTheGravityModifier) {
     auto engine = MakeEngine();
     SceneObject& o = engine->CreateObject("Fountain");

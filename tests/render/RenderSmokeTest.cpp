@@ -132,8 +132,12 @@ protected:
         world.skyHorizon = {0.90f, 0.90f, 0.80f, 1};
         world.skyBottom = {0.30f, 0.30f, 0.30f, 1};
         world.fogMode = FogMode::None;
-        skyTop_ = Rgb(world.skyTop);
-        skyHorizon_ = Rgb(world.skyHorizon);
+        // Below the tone curve's knee everything is scaled by the exposure alone, so the sky's
+        // gradient stays a straight line between its ends.
+        world.exposure = 0.75f;
+        environment_ = world.Values();
+        skyTop_ = environment_.ToneMapped(Rgb(world.skyTop));
+        skyHorizon_ = environment_.ToneMapped(Rgb(world.skyHorizon));
 
         SceneObject& sun = engine_->CreateObject("Sun");
         sun.GetTransform().SetRotation(LookRotation(sunDirection_));
@@ -164,15 +168,34 @@ protected:
         return colour;
     }
 
-    /// Lambert: albedo × (ambient + sun × max(0, n · towards the sun) × visibility).
+    /// Lambert: albedo × (ambient + sun × max(0, n · towards the sun) × visibility), tone-mapped.
     Vec3 Expected(const Color& albedo, const Vec3& normal, float visibility) const {
         const float facing = std::max(0.0f, glm::dot(normal, -glm::normalize(sunDirection_)));
-        return Rgb(albedo) * (Rgb(ambient_) + sunRadiance_ * facing * visibility);
+        return environment_.ToneMapped(Rgb(albedo) *
+                                       (Rgb(ambient_) + sunRadiance_ * facing * visibility));
+    }
+    /// The ground's brightness along z = -0.5 from x = `from` to `to` across the edge of the
+    /// box's shadow (x 1.1), and the width over which it climbs from 10 % to 90 % of the way
+    /// from shadow to sunlight, metres.
+    float ShadowEdgeWidth(Png& png, float from, float to) const {
+        const float dark = Expected(ground_, {0, 1, 0}, 0).g;
+        const float light = Expected(ground_, {0, 1, 0}, 1).g;
+        float low = to, high = from;
+        for (float x = from; x <= to; x += 0.01f) {
+            const Vec2 p = Pixel({x, 0, -0.5f});
+            const float share =
+                (png.Mean(static_cast<int>(p.x), static_cast<int>(p.y), 0).g - dark) /
+                (light - dark);
+            if (share > 0.1f) low = std::min(low, x);
+            if (share < 0.9f) high = std::max(high, x);
+        }
+        return high - low;
     }
 
     const Vec3 sunDirection_{0.6f, -1.0f, -0.5f};  // down, towards +X and the camera
     const Color ambient_{0.3f, 0.3f, 0.3f, 1};
     Vec3 sunRadiance_{0};
+    EnvironmentSettings environment_;
     Vec3 skyTop_{0}, skyHorizon_{0};
     Color ground_, box_;
 };
@@ -236,9 +259,48 @@ TEST_P(LitScene, ShadowFollowsTheSunAndLeavesWithIt) {
     ASSERT_NE(png, nullptr) << "no screenshot at " << path_;
     const Vec2 oldShadow = Pixel({0.8f, 0, -0.5f});
     const float facing = glm::dot(Vec3(0, 1, 0), -glm::normalize(Vec3(-0.6f, -1.0f, 0.5f)));
-    const Vec3 lit = Rgb(ground_) * (Rgb(ambient_) + sunRadiance_ * facing);
+    const Vec3 lit =
+        environment_.ToneMapped(Rgb(ground_) * (Rgb(ambient_) + sunRadiance_ * facing));
     EXPECT_TRUE(Near(png->Mean(static_cast<int>(oldShadow.x), static_cast<int>(oldShadow.y)), lit,
                      4.0f / 255.0f));
+}
+
+// The sun's softness sets how wide a shadow's edge fades: a wider one for a softer sun.
+TEST_P(LitScene, ShadowEdgesFadeOverTheSunsSoftness) {
+    Light& light = *engine_->FindObject("Sun")->GetComponent<Light>();
+    light.shadowSoftness = 0.08f;
+    std::unique_ptr<Png> sharp = Shoot("shadow-edge-sharp");
+    ASSERT_NE(sharp, nullptr) << "no screenshot at " << path_;
+    light.shadowSoftness = 0.5f;
+    std::unique_ptr<Png> soft = Shoot("shadow-edge-soft");
+    ASSERT_NE(soft, nullptr) << "no screenshot at " << path_;
+    const float sharpWidth = ShadowEdgeWidth(*sharp, 0.6f, 1.7f);
+    const float softWidth = ShadowEdgeWidth(*soft, 0.6f, 1.7f);
+    // The sharp sun's edge is as narrow as this small map's texels and the frame's pixels allow.
+    EXPECT_LT(sharpWidth, 0.3f);
+    EXPECT_GT(softWidth, 0.25f);
+    EXPECT_LT(softWidth, 0.7f);
+    EXPECT_GT(softWidth, 2 * sharpWidth);
+}
+
+// Colours brighter than the tone curve's knee (a strong emission here) roll off below white
+// with their hue kept, as EnvironmentSettings::ToneMapped says.
+TEST_P(LitScene, BrightColoursRollOffTheToneCurveKeepingTheirHue) {
+    Material& m = engine_->FindObject("Box")->GetComponent<MeshRenderer>()->GetMaterial();
+    m.unlit = true;
+    m.color = {1.0f, 0.5f, 0.25f, 1};
+    m.emission = {0.2f, 0.1f, 0.05f, 1};
+    std::unique_ptr<Png> png = Shoot("tone-curve");
+    ASSERT_NE(png, nullptr) << "no screenshot at " << path_;
+    const Vec2 front = Pixel({0, 0.5f, -0.5f});
+    const Vec3 seen = png->Mean(static_cast<int>(front.x), static_cast<int>(front.y));
+    // 1.2 at an exposure of 0.75 is 0.9 before the curve.
+    const Vec3 expected = environment_.ToneMapped({1.2f, 0.6f, 0.3f});
+    EXPECT_TRUE(Near(seen, expected, 4.0f / 255.0f))
+        << seen.r << " " << seen.g << " " << seen.b << " vs " << expected.r << " " << expected.g
+        << " " << expected.b;
+    EXPECT_LT(seen.r, 0.88f) << "not rolled off";
+    EXPECT_NEAR(seen.g / seen.r, 0.5f, 0.03f) << "the hue moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, LitScene,

@@ -15,7 +15,7 @@ struct Recipe {
 };
 
 // The game's clips in their published order; ClipNames and MakeGameClips follow it.
-constexpr std::array<Recipe, 21> kRecipes = {{
+constexpr std::array<Recipe, 22> kRecipes = {{
     {"bow_draw", MakeBowDraw},
     {"bow_release", MakeBowRelease},
     {"arrow_whoosh", MakeArrowWhoosh},
@@ -34,6 +34,7 @@ constexpr std::array<Recipe, 21> kRecipes = {{
     {"gem_success", MakeGemSuccess},
     {"gem_error", MakeGemError},
     {"pop", MakePop},
+    {"break_fruit", MakeBreakFruit},
     {"music_menu", MakeMusicMenu},
     {"music_level", MakeMusicLevel},
     {"ambience_birds", MakeAmbienceBirds},

@@ -117,6 +117,9 @@ void FrameBuilder::BuildSun(const RenderRegistry& registry, const FrameTarget& t
     sun.lightViewProjection =
         FitShadowBox(frame.view, camera.fieldOfView, camera.nearClip, distance, sun.direction,
                      target.shadowMapSize, kShadowCasterMargin, sun.shadowTexel);
+    // Four taps at ±spread, each a 2 × 2 filter: the edge fades over about 2 × spread + 2 texels.
+    sun.shadowSpread =
+        std::max(1.0f, 0.5f * (light->shadowSoftness / std::max(sun.shadowTexel, 1e-6f) - 2.0f));
 }
 
 Mat4 FrameBuilder::FitShadowBox(const FrameView& view, float fieldOfView, float nearClip,

@@ -9,7 +9,8 @@ void Light::Reflect(TypeBuilder<Light>& t) {
         .Field("intensity", &Light::intensity)
         .Field("shadows", &Light::shadows)
         .Field("shadowStrength", &Light::shadowStrength)
-        .Field("shadowDistance", &Light::shadowDistance);
+        .Field("shadowDistance", &Light::shadowDistance)
+        .Field("shadowSoftness", &Light::shadowSoftness);
 }
 
 Vec3 Light::Direction() const {

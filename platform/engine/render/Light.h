@@ -18,6 +18,8 @@ public:
     bool shadows = true;        ///< casts shadows from renderers with castShadows
     float shadowStrength = 1;   ///< 0..1: the share of sunlight a shadow takes away
     float shadowDistance = 60;  ///< metres from the camera the shadow map covers
+    /// Width of a shadow's soft edge, metres; the shadow map's own texels set the least width.
+    float shadowSoftness = 0.2f;
 
     /// The way the light travels, unit length.
     Vec3 Direction() const;

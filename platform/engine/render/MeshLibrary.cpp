@@ -72,6 +72,8 @@ MeshData BuildBuiltin(std::string_view name) {
     if (base == "Cylinder" && plain) return MeshBuilder::Cylinder(0.5f, 2.0f, 24, true);
     if (base == "Cone" && plain) return MeshBuilder::Cone(0.5f, 1.0f, 24);
     if (base == "Plane" && plain) return MeshBuilder::Plane(10.0f, 10.0f, 10);
+    // A flat ring 1 m across facing +Z, its hole the given share of that (a marker's outline).
+    if (base == "Ring" && a.size() == 1) return MeshBuilder::Ring(0.5f * a[0], 0.5f, 48);
     // Props with their sizes in metres; a trailing seed varies the shape.
     if (base == "Tree" && a.size() <= 2) return MeshBuilder::Tree(Arg(a, 0, 4), SeedArg(a, 1));
     if (base == "Rock" && a.size() <= 2) return MeshBuilder::Rock(Arg(a, 0, 0.5f), SeedArg(a, 1));

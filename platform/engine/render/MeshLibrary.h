@@ -6,6 +6,7 @@
 //   "Cylinder"  radius 0.5 m, 2 m tall along Y, capped, centred
 //   "Cone"      base radius 0.5 m, 1 m tall along Y, centred
 //   "Plane"     10 × 10 m facing +Y, 10 cells a side
+//   "Ring:H"    a flat ring 1 m across facing +Z, centred, its hole H of that across (0 ≤ H < 1)
 // and the props, with optional numbers after colons (sizes in metres, a seed last):
 //   "Tree:H:SEED"            a stylised tree H tall (default 4) standing on the origin
 //   "Rock:R:SEED"            a faceted rock within R of the origin (default 0.5)

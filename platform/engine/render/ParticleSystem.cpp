@@ -27,6 +27,7 @@ Vec3 InCone(std::mt19937& random, float angle) {
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("burst", &ParticleSystem::burst)
         .Field("lifetime", &ParticleSystem::lifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)
         .Field("startSize", &ParticleSystem::startSize)
@@ -49,8 +50,10 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::Play() {
+    const bool starting = !playing_;
     playing_ = true;
     toldToPlayOrStop_ = true;
+    if (starting) Emit(burst);
 }
 
 void ParticleSystem::Stop() {
@@ -134,7 +137,10 @@ void ParticleSystem::Spawn(float preAge) {
 void ParticleSystem::OnFirstFrame() {
     // Decided here rather than at creation, so code that adds the component and then sets
     // playOnAwake is heard.
-    if (playOnAwake && !toldToPlayOrStop_) playing_ = true;
+    if (playOnAwake && !toldToPlayOrStop_) {
+        playing_ = true;
+        Emit(burst);
+    }
 }
 
 void ParticleSystem::OnActivate() {

@@ -1,7 +1,9 @@
 #pragma once
 // ParticleSystem: billboards emitted from its object, simulated in world space on game time
 // (they stand still at time scale 0 and slow down in bullet time). Emission is continuous at
-// `emissionRate` while playing; Emit(n) adds a burst at any time.
+// `emissionRate` while playing; `burst` particles come out at once each time it starts playing
+// (a break's shards are there at the very moment of the break, even in the slowest bullet
+// time); Emit(n) adds a burst at any time.
 
 #include <cstdint>
 #include <random>
@@ -40,6 +42,7 @@ public:
     static constexpr float kGravity = 9.81f;  ///< metres per second², downwards
 
     float emissionRate = 10;    ///< particles per second of game time while playing
+    int burst = 0;              ///< particles emitted at once whenever it starts playing
     float lifetime = 1;         ///< seconds
     float startSpeed = 2;       ///< metres per second
     float startSize = 0.2f;     ///< metres across
@@ -56,6 +59,7 @@ public:
     BlendMode blend = BlendMode::Alpha;
     int seed = 1;  ///< varies the random directions (mixed with the object)
 
+    /// Starts playing; a system not already playing emits its burst.
     void Play();
     /// Stops emitting; live particles finish their lives.
     void Stop();

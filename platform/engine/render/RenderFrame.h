@@ -45,7 +45,10 @@ struct FrameSun {
     float shadowStrength = 1;        ///< 0..1: how much of the sun a shadow takes away
     Mat4 lightViewProjection{1.0f};  ///< world to the shadow map's clip space
     float shadowTexel = 0;           ///< world metres one shadow-map texel covers
-    int mapSize = 0;                 ///< shadow-map texels along a side
+    /// Distance of the soft-edge taps from the lookup point along each axis, shadow-map texels
+    /// (at least 1, where the taps' own 2 × 2 filters meet).
+    float shadowSpread = 1;
+    int mapSize = 0;  ///< shadow-map texels along a side
 };
 
 struct MeshDraw {

@@ -24,6 +24,15 @@ float EnvironmentSettings::FogAmount(float distance) const {
     return 0;
 }
 
+Vec3 EnvironmentSettings::ToneMapped(const Vec3& rgb) const {
+    const Vec3 c = glm::max(rgb * exposure, Vec3(0));
+    const float m = std::max({c.r, c.g, c.b});
+    if (m <= kToneKnee) return c;
+    const float rolled =
+        kToneKnee + (1.0f - kToneKnee) * (1.0f - std::exp(-(m - kToneKnee) / (1.0f - kToneKnee)));
+    return c * (rolled / m);
+}
+
 void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
     t.Field("ambient", &RenderSettings::ambient)
         .Field("fogMode", &RenderSettings::fogMode)
@@ -33,12 +42,13 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
         .Field("fogEnd", &RenderSettings::fogEnd)
         .Field("skyTop", &RenderSettings::skyTop)
         .Field("skyHorizon", &RenderSettings::skyHorizon)
-        .Field("skyBottom", &RenderSettings::skyBottom);
+        .Field("skyBottom", &RenderSettings::skyBottom)
+        .Field("exposure", &RenderSettings::exposure);
 }
 
 EnvironmentSettings RenderSettings::Values() const {
     return {ambient, fogMode, fogColor,   fogDensity, fogStart,
-            fogEnd,  skyTop,  skyHorizon, skyBottom};
+            fogEnd,  skyTop,  skyHorizon, skyBottom,  exposure};
 }
 
 void RenderSettings::OnActivate() {

@@ -1,6 +1,13 @@
 #pragma once
-// RenderSettings: the scene-wide look of the world: ambient light, fog and the sky gradient.
-// The first live RenderSettings in scene order applies; without one the defaults do.
+// RenderSettings: the scene-wide look of the world: ambient light, fog, the sky gradient and the
+// exposure of the tone mapping. The first live RenderSettings in scene order applies; without one
+// the defaults do.
+//
+// Tone mapping: the lit world and the sky are drawn through a tone curve after `exposure` scales
+// them. A colour whose brightest channel stays below kToneKnee passes unchanged, so authored
+// colours look as authored; a brighter one (strong sun, highlights) is scaled down as a whole so
+// that channel rolls off smoothly towards white instead of clipping, keeping its hue. Overlays
+// (particles, trails) and the screen layer are not tone-mapped.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
@@ -32,9 +39,15 @@ struct EnvironmentSettings {
     Color skyTop{0.22f, 0.42f, 0.78f, 1};      ///< straight up
     Color skyHorizon{0.72f, 0.82f, 0.92f, 1};  ///< at the horizon
     Color skyBottom{0.36f, 0.38f, 0.36f, 1};   ///< straight down
+    float exposure = 1;                        ///< scales colour before the tone curve
 
     /// How much fog covers a surface `distance` metres away, 0..1.
     float FogAmount(float distance) const;
+    /// Brightest channel below which the tone curve changes nothing.
+    static constexpr float kToneKnee = 0.7f;
+    /// A colour as drawn on screen: `rgb` (each 0 up, unbounded) scaled by the exposure and put
+    /// through the tone curve, each channel 0..1. The shaders apply the same curve.
+    Vec3 ToneMapped(const Vec3& rgb) const;
 };
 
 class RenderSettings : public Component {
@@ -51,6 +64,7 @@ public:
     Color skyTop = EnvironmentSettings{}.skyTop;
     Color skyHorizon = EnvironmentSettings{}.skyHorizon;
     Color skyBottom = EnvironmentSettings{}.skyBottom;
+    float exposure = EnvironmentSettings{}.exposure;
 
     /// The values a frame is drawn with.
     EnvironmentSettings Values() const;

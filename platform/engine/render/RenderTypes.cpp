@@ -1,5 +1,6 @@
 #include "platform/engine/render/RenderTypes.h"
 
+#include "platform/engine/render/Billboard.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -22,6 +23,7 @@ void RegisterRenderTypes() {
     TypeOf<ScreenImage>();
     TypeOf<ScreenText>();
     TypeOf<ScreenFade>();
+    TypeOf<Billboard>();
 }
 
 }  // namespace engine

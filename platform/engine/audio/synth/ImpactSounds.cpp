@@ -1,5 +1,6 @@
-// Arrows striking things, and the balloon pop. Each material has its own modes: wood knocks in
-// the mid range, stone rings high and short, flesh is a dull low thud with no ring at all.
+// Arrows striking things, the balloon pop and the fruit splash. Each material has its own modes:
+// wood knocks in the mid range, stone rings high and short, flesh is a dull low thud with no ring
+// at all, fruit a wet smack whose juice patters down in drops.
 
 #include "platform/engine/audio/synth/Filters.h"
 #include "platform/engine/audio/synth/Modal.h"
@@ -8,7 +9,9 @@
 #include "platform/engine/audio/synth/Recipes.h"
 #include "platform/engine/audio/synth/Signal.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace engine::synth {
@@ -21,6 +24,17 @@ void AddThud(Mono& dst, float startHz, float endHz, float amplitude, float tauSe
     for (float& v : dst) {
         const float hz = endHz + (startHz - endHz) * drop.Next();
         v += amplitude * env.Next() * osc.Next(hz / sr);
+    }
+}
+
+// A drop of juice landing: a short sine whose pitch rises fast as the bubble it traps closes.
+void AddDrop(Mono& dst, int at, float hz, float amplitude, float sr) {
+    SineOsc osc;
+    const int length = std::min(static_cast<int>(0.012f * sr), static_cast<int>(dst.size()) - at);
+    Decay env(0.004f, sr);
+    for (int i = 0; i < length; ++i) {
+        const float rise = 1.0f + 1.6f * static_cast<float>(i) / static_cast<float>(length);
+        dst[at + i] += amplitude * env.Next() * osc.Next(hz * rise / sr);
     }
 }
 
@@ -108,6 +122,31 @@ AudioClip MakePop(int sampleRate) {
     AddBurst(out, Frames(0.004f, sampleRate), {BiquadKind::Lowpass, 2500.0f, 0.7f, 0.12f, 0.055f},
              sr, rng);
     return FinishOneShot("pop", sampleRate, std::move(out), {.peak = 0.92f, .fadeInSec = 0.0008f});
+}
+
+AudioClip MakeBreakFruit(int sampleRate) {
+    const float sr = static_cast<float>(sampleRate);
+    Mono out(Frames(0.6f, sampleRate), 0.0f);
+    Rng rng(0xF7017);
+    // The smack of the arrow through the flesh: a soft low blow with the crunch of the skin.
+    AddThud(out, 150.0f, 75.0f, 0.7f, 0.035f, sr);
+    AddBurst(out, 0, {BiquadKind::Lowpass, 1200.0f, 0.8f, 1.6f, 0.018f}, sr, rng);
+    AddBurst(out, 0, {BiquadKind::Bandpass, 2600.0f, 1.2f, 0.5f, 0.006f}, sr, rng);
+    // The juice squirts out: a wet, denser grain than a blow on flesh, dying over a tenth.
+    Biquad squelch(BiquadKind::Lowpass, 1800.0f, 1.1f, sr);
+    Decay squelchEnv(0.06f, sr);
+    for (int i = Frames(0.006f, sampleRate); i < static_cast<int>(out.size()); ++i) {
+        const float grain = rng.Uniform() < 0.3f ? rng.Bipolar() : 0.0f;
+        out[i] += 1.1f * squelchEnv.Next() * squelch.Process(grain);
+    }
+    // Then its drops land around, fewer and softer as the spray thins.
+    for (int d = 0; d < 14; ++d) {
+        const float u = std::pow(rng.Uniform(), 1.6f);
+        const int at = Frames(0.06f + 0.42f * u, sampleRate);
+        AddDrop(out, at, rng.Range(700.0f, 1500.0f), 0.35f * (1.0f - 0.7f * u), sr);
+    }
+    return FinishOneShot("break_fruit", sampleRate, std::move(out),
+                         {.peak = 0.9f, .fadeInSec = 0.001f});
 }
 
 }  // namespace engine::synth

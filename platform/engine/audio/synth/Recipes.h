@@ -17,6 +17,7 @@ AudioClip MakeHitWood(int sampleRate);
 AudioClip MakeHitStone(int sampleRate);
 AudioClip MakeHitFlesh(int sampleRate);
 AudioClip MakePop(int sampleRate);
+AudioClip MakeBreakFruit(int sampleRate);
 
 // BreakSounds.cpp
 AudioClip MakeBreakPottery(int sampleRate);

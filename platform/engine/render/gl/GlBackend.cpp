@@ -32,7 +32,8 @@ struct LitUniforms {
     GLint model, normalMatrix, viewProjection, uvTransform;
     GLint texture, shadowMap, color, emission, specular, shininess, unlit;
     GLint sunDirection, sunRadiance, ambient, shadows, shadowStrength, lightViewProjection;
-    GLint shadowTexel, normalOffset, cameraPosition, fogMode, fogColor, fogParams;
+    GLint shadowTexel, shadowSpread, normalOffset, cameraPosition, fogMode, fogColor, fogParams;
+    GLint exposure;
 
     explicit LitUniforms(const GlProgram& p)
         : model(p.Location("uModel")),
@@ -53,11 +54,13 @@ struct LitUniforms {
           shadowStrength(p.Location("uShadowStrength")),
           lightViewProjection(p.Location("uLightViewProjection")),
           shadowTexel(p.Location("uShadowTexel")),
+          shadowSpread(p.Location("uShadowSpread")),
           normalOffset(p.Location("uNormalOffset")),
           cameraPosition(p.Location("uCameraPosition")),
           fogMode(p.Location("uFogMode")),
           fogColor(p.Location("uFogColor")),
-          fogParams(p.Location("uFogParams")) {}
+          fogParams(p.Location("uFogParams")),
+          exposure(p.Location("uExposure")) {}
 };
 
 void SetBlend(BlendMode mode) {
@@ -118,7 +121,7 @@ public:
     std::optional<TextureData> ReadPixels() override;
 
 private:
-    std::unique_ptr<GlProgram> Build(std::string_view name, const char* vs, const char* fs,
+    std::unique_ptr<GlProgram> Build(std::string_view name, const char* vs, std::string_view fs,
                                      std::string& error);
     void UploadGlyphs(GlyphAtlas& atlas);
     void EnsureShadowMap(int size);
@@ -151,17 +154,18 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-std::unique_ptr<GlProgram> GlBackend::Build(std::string_view name, const char* vs, const char* fs,
-                                            std::string& error) {
+std::unique_ptr<GlProgram> GlBackend::Build(std::string_view name, const char* vs,
+                                            std::string_view fs, std::string& error) {
     return GlProgram::Build(name, gl::ShaderSource(es_, ShaderStage::Vertex, vs),
                             gl::ShaderSource(es_, ShaderStage::Fragment, fs), error);
 }
 
 bool GlBackend::Init(std::string& error) {
     window_.MakeCurrent();
-    lit_ = Build("lit", gl::kLitVertex, gl::kLitFragment, error);
+    const std::string toneMap = gl::kToneMap;
+    lit_ = Build("lit", gl::kLitVertex, toneMap + gl::kLitFragment, error);
     if (lit_) shadow_ = Build("shadow", gl::kShadowVertex, gl::kShadowFragment, error);
-    if (shadow_) sky_ = Build("sky", gl::kSkyVertex, gl::kSkyFragment, error);
+    if (shadow_) sky_ = Build("sky", gl::kSkyVertex, toneMap + gl::kSkyFragment, error);
     if (sky_) overlay_ = Build("overlay", gl::kOverlayVertex, gl::kTintedFragment, error);
     if (overlay_) screen_ = Build("screen", gl::kScreenVertex, gl::kTintedFragment, error);
     if (!screen_) return false;
@@ -334,6 +338,7 @@ void GlBackend::DrawBackground(const RenderFrame& frame) {
     Rgb(sky_->Location("uSkyTop"), frame.environment.skyTop);
     Rgb(sky_->Location("uSkyHorizon"), frame.environment.skyHorizon);
     Rgb(sky_->Location("uSkyBottom"), frame.environment.skyBottom);
+    glUniform1f(sky_->Location("uExposure"), frame.environment.exposure);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -355,6 +360,8 @@ void GlBackend::SetFrameUniforms(const RenderFrame& frame) {
     glUniform1f(u.shadowStrength, sun.shadowStrength);
     glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(sun.lightViewProjection));
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+    glUniform1f(u.shadowSpread, sun.shadowSpread);
+    glUniform1f(u.exposure, env.exposure);
     glUniform1f(u.normalOffset, sun.shadowTexel * kNormalOffsetTexels);
     glUniform1i(u.fogMode, static_cast<int>(env.fogMode));
     Rgb(u.fogColor, env.fogColor);

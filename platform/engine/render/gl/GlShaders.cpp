@@ -37,6 +37,21 @@ void main() {
 }
 )";
 
+const char* const kToneMap = R"(
+// The curve of EnvironmentSettings::ToneMapped: after the exposure, colours whose brightest
+// channel is below the knee pass unchanged; brighter ones are scaled down as a whole so that
+// channel rolls off towards white, keeping hue and saturation.
+uniform float uExposure;
+vec3 ToneMap(vec3 c) {
+    const float knee = 0.7;
+    c = max(c * uExposure, 0.0);
+    float m = max(max(c.r, c.g), c.b);
+    if (m <= knee) return c;
+    float rolled = knee + (1.0 - knee) * (1.0 - exp(-(m - knee) / (1.0 - knee)));
+    return c * (rolled / m);
+}
+)";
+
 const char* const kLitFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -56,6 +71,7 @@ uniform int uShadows;
 uniform float uShadowStrength;
 uniform mat4 uLightViewProjection;
 uniform float uShadowTexel;
+uniform float uShadowSpread;
 uniform float uNormalOffset;
 uniform vec3 uCameraPosition;
 uniform int uFogMode;
@@ -70,13 +86,14 @@ float SunVisibility(vec3 n) {
     vec4 l = uLightViewProjection * vec4(vWorldPosition + n * uNormalOffset, 1.0);
     vec3 p = l.xyz / l.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z));
-        }
-    }
-    return 1.0 - uShadowStrength * (1.0 - lit / 9.0);
+    // Four taps on the corners of a square, each already a 2 x 2 comparison filtered by the
+    // hardware: a soft edge for the price of four lookups.
+    float o = uShadowTexel * uShadowSpread;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
+    return 1.0 - uShadowStrength * (1.0 - 0.25 * lit);
 }
 
 float FogAmount(float d) {
@@ -105,7 +122,7 @@ void main() {
     }
     colour += uEmission;
     colour = mix(colour, uFogColor, FogAmount(length(vWorldPosition - uCameraPosition)));
-    fragColor = vec4(colour, base.a);
+    fragColor = vec4(ToneMap(colour), base.a);
 }
 )";
 
@@ -144,7 +161,7 @@ out vec4 fragColor;
 void main() {
     float e = normalize(vDirection).y;
     vec3 c = e >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(e)) : mix(uSkyHorizon, uSkyBottom, sqrt(-e));
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(ToneMap(c), 1.0);
 }
 )";
 

@@ -15,7 +15,11 @@ std::string ShaderSource(bool es, ShaderStage stage, std::string_view body);
 
 /// Vertex layout shared by meshes: 0 position, 1 normal, 2 uv, 3 colour.
 extern const char* const kLitVertex;
-/// Lambert plus a little specular, the sun's shadow map with 3 × 3 PCF, ambient, emission, fog.
+/// The tone curve (`ToneMap`, with its `uExposure`): put in front of the lit and sky fragment
+/// bodies, which end with it.
+extern const char* const kToneMap;
+/// Lambert plus a little specular, the sun's shadow map with four filtered taps, ambient,
+/// emission, fog, tone mapping.
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

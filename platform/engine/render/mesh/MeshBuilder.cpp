@@ -323,6 +323,34 @@ MeshData MeshBuilder::Plane(float width, float depth, int subdivisions) {
     return Finish(std::move(mesh));
 }
 
+MeshData MeshBuilder::Ring(float innerRadius, float outerRadius, int segments) {
+    if (!Positive(outerRadius) || !std::isfinite(innerRadius) || innerRadius < 0.0f ||
+        innerRadius >= outerRadius)
+        return Refuse("Ring", fmt::format("needs 0 <= inner radius {} < outer radius {}",
+                                          innerRadius, outerRadius));
+    if (segments < 3 || segments > kMaxSegments)
+        return Refuse("Ring", fmt::format("needs 3..{} segments (got {})", kMaxSegments, segments));
+    MeshData mesh;
+    const glm::vec3 normal{0, 0, 1};
+    const float uvInner = 0.5f * innerRadius / outerRadius;
+    for (int j = 0; j < segments; ++j) {
+        const glm::vec2 cs = CosSin(j, segments);
+        AddVertex(mesh, {innerRadius * cs.x, innerRadius * cs.y, 0.0f}, normal,
+                  0.5f + uvInner * cs);
+        AddVertex(mesh, {outerRadius * cs.x, outerRadius * cs.y, 0.0f}, normal, 0.5f + 0.5f * cs);
+    }
+    for (int j = 0; j < segments; ++j) {
+        const uint32_t a = 2 * j, b = a + 1;
+        const uint32_t c = 2 * ((j + 1) % segments), d = c + 1;
+        // Seen from +Z the angle runs counter-clockwise, so (a, b, d) winds clockwise there: the
+        // winding rule's front face towards +Z.
+        mesh.indices.insert(mesh.indices.end(), {a, d, b});
+        // A disc's inner corners all sit on the centre: that half would have no area.
+        if (innerRadius > 0.0f) mesh.indices.insert(mesh.indices.end(), {a, c, d});
+    }
+    return Finish(std::move(mesh));
+}
+
 // ---- lathe and extrusion -------------------------------------------------------------------
 
 namespace {

@@ -39,6 +39,10 @@ public:
     /// A flat grid facing +Y in the XZ plane, `subdivisions` cells along each side (at least 1);
     /// u runs along +X, v along +Z, 0..1 across.
     static MeshData Plane(float width, float depth, int subdivisions = 1);
+    /// A flat ring (an annulus) in the XY plane, centred on the origin, facing +Z: its hole is
+    /// `innerRadius` across its radius (0: a disc), its rim `outerRadius`; `segments` around (at
+    /// least 3); u, v map the square around the rim 0..1.
+    static MeshData Ring(float innerRadius, float outerRadius, int segments = 48);
     /// A solid of revolution about Y for pots, bottles and vases. Each profile point is
     /// (radius, y) in metres, in profile coordinates (not re-centred); radii at least 0, at least
     /// two points. Points run either way round. An end with radius 0 closes on the axis, an end
