@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)engine::DumpJson(nlohmann::json(error));
         return 0;
     }
-    (void)engine::DumpJson(app::SampleAll(*gEngine, {path}));
+    // An object name several objects match is reported, and ends a run, as an error.
+    try {
+        (void)engine::DumpJson(app::SampleAll(*gEngine, {path}));
+    } catch (const app::WatchError& e) {
+        (void)engine::DumpJson(nlohmann::json(e.what()));
+    }
     return 0;
 }
