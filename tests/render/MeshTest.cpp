@@ -942,7 +942,8 @@ TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
         {"Bottle.x", false},   {"Box.0", false},
         {"Pot.", false},       {"Ring:0.74", true},
         {"Ring:0", true},      {"Ring", false},
-        {"Ring:0.5:3", false},
+        {"Ring:0.5:3", false}, {"Sphere:12:8", true},
+        {"Sphere:12", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
     // The chunks of a set lie within the whole prop.
