@@ -39,9 +39,19 @@ def bone(name, pos, mass, collider, joint, looks, children=()):
                children=list(looks) + list(children))
 
 
-def look(name, mesh_name, pos, scale, material, rot=None):
+def look(name, mesh_name, pos, scale, material, rot=None, shadows=True):
     return obj(name, pos=pos, rot=rot, scale=scale, tag="PlayerObject", layer=GIRL,
-               components=[mesh(mesh_name, material)])
+               components=[mesh(mesh_name, material, shadows=shadows)])
+
+
+# The small parts (joints, the face's features) are seen a few pixels wide: a coarse sphere does,
+# and their shadows would be lost inside the limbs' own.
+SMALL_SPHERE = "Sphere:12:8"
+
+
+def detail(name, mesh_name, pos, scale, material, rot=None):
+    return look(name, SMALL_SPHERE if mesh_name == "Sphere" else mesh_name, pos, scale, material, rot,
+                shadows=False)
 
 
 def ball(parent_path, swing, twist_min=-20, twist_max=20, axis=(0, -1, 0)):
@@ -64,18 +74,18 @@ def arm(side, sign):
                 comp("CapsuleCollider", radius=0.045, height=0.28, center=[0, -0.14, 0]),
                 ball("Hips/Spine", 80, -40, 40),
                 # The shoulder's ball fills the gap the arm's swing opens against the torso.
-                [look("Shoulder", "Sphere", (0, 0, 0), (0.105, 0.105, 0.105), top),
+                [detail("Shoulder", "Sphere", (0, 0, 0), (0.105, 0.105, 0.105), top),
                  look("Sleeve", "Capsule", (0, -0.07, 0), (0.095, 0.08, 0.095), top),
                  look("Arm", "Capsule", (0, -0.15, 0), (0.075, 0.14, 0.075), skin)],
                 [bone(fore, (0, -0.28, 0), 1.4,
                       comp("CapsuleCollider", radius=0.04, height=0.26, center=[0, -0.13, 0]),
                       hinge(up_path, -140, 5),
-                      [look("Elbow", "Sphere", (0, 0, 0), (0.072, 0.072, 0.072), skin),
+                      [detail("Elbow", "Sphere", (0, 0, 0), (0.072, 0.072, 0.072), skin),
                        look("Forearm", "Capsule", (0, -0.13, 0), (0.065, 0.13, 0.065), skin)],
                       [bone(hand, (0, -0.26, 0), 0.5,
                             comp("SphereCollider", radius=0.045, center=[0, -0.045, 0]),
                             ball(fore_path, 50, -30, 30),
-                            [look("Wrist", "Sphere", (0, 0, 0), (0.06, 0.06, 0.06), skin),
+                            [detail("Wrist", "Sphere", (0, 0, 0), (0.06, 0.06, 0.06), skin),
                              look("Palm", "Sphere", (0, -0.045, 0), (0.065, 0.095, 0.045), skin)])])])
 
 
@@ -88,17 +98,17 @@ def leg(side, sign):
     return bone(thigh, (sign * 0.09, -0.06, 0), 6.0,
                 comp("CapsuleCollider", radius=0.062, height=0.42, center=[0, -0.2, 0]),
                 ball("Hips", 70, -20, 20),
-                [look("Hip", "Sphere", (0, 0, 0), (0.125, 0.125, 0.125), skin),
+                [detail("Hip", "Sphere", (0, 0, 0), (0.125, 0.125, 0.125), skin),
                  look("Thigh", "Capsule", (0, -0.2, 0), (0.12, 0.21, 0.12), skin)],
                 [bone(shin, (0, -0.4, 0), 3.5,
                       comp("CapsuleCollider", radius=0.048, height=0.4, center=[0, -0.2, 0]),
                       hinge(thigh_path, -5, 140),
-                      [look("Knee", "Sphere", (0, 0, 0), (0.1, 0.1, 0.1), skin),
+                      [detail("Knee", "Sphere", (0, 0, 0), (0.1, 0.1, 0.1), skin),
                        look("Shin", "Capsule", (0, -0.2, 0), (0.09, 0.2, 0.09), skin)],
                       [bone(foot, (0, -0.4, 0), 1.0,
                             comp("BoxCollider", size=[0.08, 0.07, 0.2], center=[0, -0.035, 0.05]),
                             ball(shin_path, 30, -10, 10),
-                            [look("Ankle", "Sphere", (0, 0, 0), (0.08, 0.08, 0.08), skin),
+                            [detail("Ankle", "Sphere", (0, 0, 0), (0.08, 0.08, 0.08), skin),
                              look("Shoe", "Box", (0, -0.035, 0.05), (0.085, 0.07, 0.2), shoe)])])])
 
 
@@ -122,17 +132,17 @@ def girl_template():
                  look("Face", "Sphere", (0, 0.13, 0.005), (0.235, 0.26, 0.235), skin),
                  look("Hair", "Sphere", (0, 0.17, -0.022), (0.26, 0.25, 0.26), hair),
                  look("Fringe", "Sphere", (0, 0.215, 0.062), (0.215, 0.095, 0.15), hair),
-                 look("BunL", "Sphere", (-0.125, 0.16, -0.04), (0.085, 0.1, 0.085), hair),
-                 look("BunR", "Sphere", (0.125, 0.16, -0.04), (0.085, 0.1, 0.085), hair),
+                 detail("BunL", "Sphere", (-0.125, 0.16, -0.04), (0.085, 0.1, 0.085), hair),
+                 detail("BunR", "Sphere", (0.125, 0.16, -0.04), (0.085, 0.1, 0.085), hair),
                  look("Ponytail", "Capsule", (0, 0.09, -0.16), (0.09, 0.13, 0.09), hair, rot=(30, 0, 0)),
                  look("Ribbon", "Box", (0, 0.21, -0.135), (0.13, 0.05, 0.035), ribbon),
-                 look("EyeL", "Sphere", (-0.048, 0.14, 0.108), (0.042, 0.05, 0.02), eye),
-                 look("EyeR", "Sphere", (0.048, 0.14, 0.108), (0.042, 0.05, 0.02), eye),
-                 look("BrowL", "Box", (-0.05, 0.178, 0.106), (0.045, 0.009, 0.01), hair, rot=(0, 0, 8)),
-                 look("BrowR", "Box", (0.05, 0.178, 0.106), (0.045, 0.009, 0.01), hair, rot=(0, 0, -8)),
-                 look("CheekL", "Sphere", (-0.07, 0.1, 0.095), (0.04, 0.025, 0.015), blush),
-                 look("CheekR", "Sphere", (0.07, 0.1, 0.095), (0.04, 0.025, 0.015), blush),
-                 look("Mouth", "Box", (0, 0.07, 0.112), (0.05, 0.014, 0.01), mat([0.78, 0.22, 0.30, 1]))])
+                 detail("EyeL", "Sphere", (-0.048, 0.14, 0.108), (0.042, 0.05, 0.02), eye),
+                 detail("EyeR", "Sphere", (0.048, 0.14, 0.108), (0.042, 0.05, 0.02), eye),
+                 detail("BrowL", "Box", (-0.05, 0.178, 0.106), (0.045, 0.009, 0.01), hair, rot=(0, 0, 8)),
+                 detail("BrowR", "Box", (0.05, 0.178, 0.106), (0.045, 0.009, 0.01), hair, rot=(0, 0, -8)),
+                 detail("CheekL", "Sphere", (-0.07, 0.1, 0.095), (0.04, 0.025, 0.015), blush),
+                 detail("CheekR", "Sphere", (0.07, 0.1, 0.095), (0.04, 0.025, 0.015), blush),
+                 detail("Mouth", "Box", (0, 0.07, 0.112), (0.05, 0.014, 0.01), mat([0.78, 0.22, 0.30, 1]))])
     spine = bone("Spine", (0, 0.08, 0), 12.0,
                  comp("CapsuleCollider", radius=0.13, height=0.44, center=[0, 0.2, 0]),
                  ball("Hips", 30, -25, 25, axis=(0, 1, 0)),

@@ -57,6 +57,9 @@ def nocked_arrow():
         ra = math.radians(a)
         children.append(box(f"Vane{i}", (0.002, 0.022, 0.11), (0.011 * math.sin(ra), 0.011 * math.cos(ra), 0.09),
                             vanes[i], rot=(0, 0, -a), layer=WEAPON_VIEW))
+    # Too thin to throw a shadow that shows.
+    for child in children:
+        child["components"][0]["castShadows"] = False
     return obj("NockedArrow", pos=(0.012, DRAW_REST[1], DRAW_REST[2]), layer=WEAPON_VIEW, children=children)
 
 

@@ -945,7 +945,8 @@ TEST(MeshLibraryNames, PropsTakeTheirSizesAfterColonsAndBadNumbersNameNothing) {
         {"Nothing", false},    {"Box.0", false},
         {"Tree.0", false},     {"Ring:0.74", true},
         {"Ring:0", true},      {"Ring", false},
-        {"Ring:0.5:3", false},
+        {"Ring:0.5:3", false}, {"Sphere:12:8", true},
+        {"Sphere:12", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MeshLibrary::Find(c.name) != nullptr, c.exists) << c.name;
     // Sizes reach the builder: a taller tree reaches higher.

@@ -68,6 +68,9 @@ MeshData BuildBuiltin(std::string_view name) {
     const bool plain = a.empty();
     if (base == "Box" && plain) return MeshBuilder::Box({1, 1, 1});
     if (base == "Sphere" && plain) return MeshBuilder::Sphere(0.5f, 24, 16);
+    // A coarser sphere for small parts seen from afar: segments around, rings pole to pole.
+    if (base == "Sphere" && a.size() == 2)
+        return MeshBuilder::Sphere(0.5f, static_cast<int>(a[0]), static_cast<int>(a[1]));
     if (base == "Capsule" && plain) return MeshBuilder::Capsule(0.5f, 2.0f, MeshAxis::Y, 16);
     if (base == "Cylinder" && plain) return MeshBuilder::Cylinder(0.5f, 2.0f, 24, true);
     if (base == "Cone" && plain) return MeshBuilder::Cone(0.5f, 1.0f, 24);

@@ -1,7 +1,7 @@
 #pragma once
 // MeshLibrary: the meshes scene files and code can name. The built-ins are made on first use:
 //   "Box"       1 m cube, centred
-//   "Sphere"    radius 0.5 m, centred
+//   "Sphere"    radius 0.5 m, centred ("Sphere:S:R": with S segments around and R rings)
 //   "Capsule"   radius 0.5 m, 2 m tall along Y, centred
 //   "Cylinder"  radius 0.5 m, 2 m tall along Y, capped, centred
 //   "Cone"      base radius 0.5 m, 1 m tall along Y, centred
