@@ -172,9 +172,9 @@ def touch_rig():
     fire_colour = [0.85, 0.30, 0.20, 0.75]
     buttons = [
         fire_button("BottomRight", (-150, 150), 190, fire_colour),
-        rig_button("Zoom", "BottomRight", (-345, 115), 120, "Settings", dark, "rig.zoom"),
-        rig_button("Bullet Time", "BottomRight", (-160, 345), 110, "Spinner", dark, "rig.bullet_time"),
-        rig_button("Use", "BottomRight", (-345, 275), 96, "Star", dark, "rig.use"),
+        rig_button("Zoom", "BottomRight", (-345, 115), 120, "Magnifier", dark, "rig.zoom"),
+        rig_button("Bullet Time", "BottomRight", (-160, 345), 110, "Hourglass", dark, "rig.bullet_time"),
+        rig_button("Use", "BottomRight", (-345, 275), 96, "Hand", dark, "rig.use"),
         rig_button("Pause", "TopLeft", (70, -70), 84, "Pause", dark, "rig.pause"),
     ]
     zoom_slider = obj("ZoomSlider", pos=(-70, 0, 0), layer=UI, components=[
