@@ -197,9 +197,9 @@ float Hourglass(vec2 p) {
     // sand that has run through.
     vec2 q = vec2(abs(p.x), abs(p.y));
     float bulbs = max(Edge(q, vec2(0.08, 0.0), vec2(0.48, 0.72)), q.y - 0.72);
-    float inner = max(Edge(q, vec2(0.0, 0.1), vec2(0.34, 0.66)), q.y - 0.62);
+    float inner = max(Edge(q, vec2(0.0, 0.16), vec2(0.26, 0.62)), q.y - 0.6);
     float glass = max(bulbs, -inner);
-    float sand = max(max(Edge(q, vec2(0.0, 0.1), vec2(0.34, 0.66)), abs(p.y + 0.42) - 0.22), p.y);
+    float sand = max(max(Edge(q, vec2(0.0, 0.16), vec2(0.26, 0.62)), abs(p.y + 0.42) - 0.22), p.y);
     return min(min(plates, glass), sand);
 }
 
