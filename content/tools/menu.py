@@ -35,31 +35,32 @@ def backdrop():
     sun with its halo, clouds, two ranges of hills, a few trees and the meadow. Few, mostly
     unlayered quads, so the menu stays cheap to fill on a software renderer."""
     zenith, horizon = [0.20, 0.45, 0.80, 1], [0.98, 0.86, 0.62, 1]
-    sky_bottom, bands = 0.30, 7
+    # The lowest band reaches the bottom edge, behind the hills' valleys.
+    sky_bottom, bands = 0.30, 14
     parts = []
     for i in range(bands):
-        lo = sky_bottom + (1 - sky_bottom) * i / bands
+        lo = 0 if i == 0 else sky_bottom + (1 - sky_bottom) * i / bands
         hi = sky_bottom + (1 - sky_bottom) * (i + 1) / bands
         parts.append(band(f"Sky{i}", lo, hi + 0.002, mix(horizon, zenith, (i + 0.5) / bands), 0))
     parts += [
         shape("SunHalo", "Circle", "Top", (-430, -170), (230, 230), [1, 0.93, 0.55, 0.28], 1),
         shape("Sun", "Circle", "Top", (-430, -170), (120, 120), [1, 0.92, 0.55, 1], 2),
     ]
-    for c, (x, y, w) in enumerate([(-150, -135, 1.0), (300, -210, 0.8), (520, -120, 0.65)]):
+    for c, (x, y, w) in enumerate([(-250, -250, 0.7), (270, -205, 0.8), (450, -140, 0.6)]):
         for k, (dx, dy, d) in enumerate([(-55, -10, 70), (0, 12, 96), (58, -8, 76), (110, -16, 52)]):
             parts.append(shape(f"Cloud{c}_{k}", "Circle", "Top", (x + dx * w, y + dy * w), (d * w, d * w),
                                [1, 1, 1, 0.85], 3))
     # Hills: the tops of large discs whose centres lie below the screen.
     far, near = [0.45, 0.66, 0.52, 1], [0.27, 0.52, 0.25, 1]
     parts += [
-        shape("FarHillWest", "Circle", "Bottom", (-380, 40), (1300, 1300), far, 4),
-        shape("FarHillEast", "Circle", "Bottom", (520, -80), (1500, 1500), mix(far, near, 0.25), 4),
-        shape("NearHillWest", "Circle", "Bottom", (-620, -860), (2000, 2000), near, 6),
-        shape("NearHillEast", "Circle", "Bottom", (640, -960), (2100, 2100), mix(near, [0.2, 0.42, 0.2, 1], 0.5),
+        shape("FarHillWest", "Circle", "Bottom", (-380, -330), (1300, 1300), far, 4),
+        shape("FarHillEast", "Circle", "Bottom", (520, -480), (1500, 1500), mix(far, near, 0.25), 4),
+        shape("NearHillWest", "Circle", "Bottom", (-620, -810), (2000, 2000), near, 6),
+        shape("NearHillEast", "Circle", "Bottom", (640, -900), (2100, 2100), mix(near, [0.2, 0.42, 0.2, 1], 0.5),
               6),
     ]
     trunk, crown = [0.36, 0.24, 0.14, 1], [0.16, 0.40, 0.20, 1]
-    for t, (x, y, h) in enumerate([(-560, 150, 1.0), (-500, 135, 0.75), (560, 120, 0.9), (470, 100, 0.7)]):
+    for t, (x, y, h) in enumerate([(-560, 160, 1.0), (-495, 150, 0.75), (575, 150, 0.9), (505, 140, 0.7)]):
         parts.append(shape(f"Trunk{t}", "Rect", "Bottom", (x, y + 22 * h), (12 * h, 48 * h), trunk, 7))
         parts.append(shape(f"Crown{t}", "Circle", "Bottom", (x, y + 70 * h), (74 * h, 74 * h), crown, 8))
     parts.append(band("Meadow", 0, 0.08, [0.20, 0.40, 0.18, 1], 9))
@@ -68,18 +69,24 @@ def backdrop():
     ], children=parts)
 
 
+# The game's name, the same in every language.
+GAME_NAME = "Arrowtime"
+
+
 def logo(name, pos, anchor, font):
-    """The game's title with its shadow and a target beside it."""
+    """The game's name with its shadow and a target beside it."""
     ring = font * 1.15
     return obj(name, pos=(pos[0], pos[1], 0), layer=UI, components=[
         comp("Widget", anchor=anchor, size=[900, font * 1.5], blocksPointer=False),
     ], children=[
-        label("Shadow", "menu.title", (4, -4), (760, font * 1.4), font=font, bold=True, colour=[0.1, 0.12, 0.2, 0.55]),
-        label("Text", "menu.title", (0, 0), (760, font * 1.4), font=font, bold=True, colour=TITLE),
-        shape("Target", "Circle", "Center", (-420, 0), (ring, ring), [0.95, 0.95, 0.92, 1], 1),
-        shape("TargetRing", "Circle", "Center", (-420, 0), (ring * 0.72, ring * 0.72), [0.86, 0.22, 0.18, 1], 2),
-        shape("TargetGold", "Circle", "Center", (-420, 0), (ring * 0.36, ring * 0.36), [1, 0.82, 0.2, 1], 3),
-        obj("TargetArrow", pos=(-405, 8, 0), rot=(0, 0, -25), layer=UI, components=[
+        label("Shadow", None, (4, -4), (560, font * 1.4), font=font, bold=True, colour=[0.1, 0.12, 0.2, 0.55],
+              text=GAME_NAME),
+        label("Text", None, (0, 0), (560, font * 1.4), font=font, bold=True, colour=TITLE, text=GAME_NAME),
+        shape("Target", "Circle", "Center", (-font * 4.3, 0), (ring, ring), [0.95, 0.95, 0.92, 1], 1),
+        shape("TargetRing", "Circle", "Center", (-font * 4.3, 0), (ring * 0.72, ring * 0.72), [0.86, 0.22, 0.18, 1],
+              2),
+        shape("TargetGold", "Circle", "Center", (-font * 4.3, 0), (ring * 0.36, ring * 0.36), [1, 0.82, 0.2, 1], 3),
+        obj("TargetArrow", pos=(-font * 4.3 + 15, 8, 0), rot=(0, 0, -25), layer=UI, components=[
             comp("Sprite", shape="Icon", icon="Arrow", anchor="Center", size=[ring * 0.9, ring * 0.9],
                  color=[0.15, 0.12, 0.1, 1], depth=4, blocksPointer=False)]),
     ])
@@ -239,8 +246,14 @@ def menu_scene(level_count, practice_scene):
              LoadLevelSound="ui_click"),
         comp("AudioSource", spatialBlend=0, playOnAwake=False),
     ])
-    title = logo("Title", (0, -62), "Top", 56)
+    title = logo("Title", (0, -50), "Top", 60)
+    caption = label("Caption", "menu.title", (0, -112), (700, 40), font=28, bold=True, anchor="Top",
+                    colour=[1, 1, 1, 0.95])
+    # A soft shade behind the tiles, so they read against the hills.
+    shade = obj("ListShade", pos=(0, -40, 0), layer=UI, components=[
+        comp("Sprite", shape="RoundedRect", radius=30, anchor="Center", size=[900, 440], color=[0.05, 0.08, 0.12, 0.3],
+             depth=-5, blocksPointer=False)])
     return {"objects": [
         inst("AudioRig", name="AudioRig"),
-        manager, backdrop(), title, list_view, scroll_slider, settings_button,
+        manager, backdrop(), title, caption, shade, list_view, scroll_slider, settings_button,
     ] + bottom + [settings, loading]}
