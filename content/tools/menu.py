@@ -198,23 +198,23 @@ def menu_scene(level_count, practice_scene):
         comp("SettingsPanel", sensitivitySlider="SettingsPanel/SensitivitySlider"),
     ], children=[
         obj("Box", layer=UI, components=[
-            comp("Sprite", shape="RoundedRect", radius=24, anchor="Center", size=[900, 640],
+            comp("Sprite", shape="RoundedRect", radius=24, anchor="Center", size=[900, 580],
                  color=PANEL[:3] + [1], depth=-1, blocksPointer=True)]),
-        label("Title", "button.settings", (0, 270), (640, 60), font=40, bold=True),
-        label("VolumeCaption", "settings.volume", (-260, 195), (220, 40), font=26, align="Left"),
-        obj("VolumeSlider", pos=(110, 195, 0), layer=UI, components=[
+        label("Title", "button.settings", (0, 240), (640, 60), font=40, bold=True),
+        label("VolumeCaption", "settings.volume", (-260, 170), (220, 40), font=26, align="Left"),
+        obj("VolumeSlider", pos=(110, 170, 0), layer=UI, components=[
             comp("Slider", minValue=0, maxValue=1, value=0.2, anchor="Center", size=[420, 30],
                  fillColor=[0.95, 0.62, 0.20, 1], thumbColor=[1, 1, 1, 1]),
             comp("VolumeManager"),
         ]),
-        label("SensitivityCaption", "settings.sensitivity", (-260, 135), (220, 40), font=26, align="Left"),
-        obj("SensitivitySlider", pos=(110, 135, 0), layer=UI, components=[
+        label("SensitivityCaption", "settings.sensitivity", (-260, 110), (220, 40), font=26, align="Left"),
+        obj("SensitivitySlider", pos=(110, 110, 0), layer=UI, components=[
             comp("Slider", minValue=0, maxValue=1, value=0.5, anchor="Center", size=[420, 30],
                  fillColor=[0.55, 0.75, 0.95, 1], thumbColor=[1, 1, 1, 1]),
         ]),
-        label("LanguageCaption", "settings.language", (-260, 75), (220, 40), font=26, align="Left"),
-        obj("LanguageChoice", pos=(0, 25, 0), layer=UI, children=language_buttons),
-        button("CloseButton", "button.close", (0, -255), (200, 64),
+        label("LanguageCaption", "settings.language", (-260, 50), (220, 40), font=26, align="Left"),
+        obj("LanguageChoice", pos=(0, 0, 0), layer=UI, children=language_buttons),
+        button("CloseButton", "button.close", (0, -222), (200, 64),
                [click("SettingsPanel", "SettingsPanel", "Close")], icon="Close", colour=BUTTON_DARK),
     ])
     # Four equal buttons along the bottom, wide enough for their longest caption ("Watch a video").
