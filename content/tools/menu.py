@@ -249,11 +249,8 @@ def menu_scene(level_count, practice_scene):
     title = logo("Title", (0, -50), "Top", 60)
     caption = label("Caption", "menu.title", (0, -112), (700, 40), font=28, bold=True, anchor="Top",
                     colour=[1, 1, 1, 0.95])
-    # A soft shade behind the tiles, so they read against the hills.
-    shade = obj("ListShade", pos=(0, -40, 0), layer=UI, components=[
-        comp("Sprite", shape="RoundedRect", radius=30, anchor="Center", size=[900, 440], color=[0.05, 0.08, 0.12, 0.3],
-             depth=-5, blocksPointer=False)])
+
     return {"objects": [
         inst("AudioRig", name="AudioRig"),
-        manager, backdrop(), title, caption, shade, list_view, scroll_slider, settings_button,
+        manager, backdrop(), title, caption, list_view, scroll_slider, settings_button,
     ] + bottom + [settings, loading]}
