@@ -2,6 +2,8 @@
 // class of the executable, at 1280 × 720 by the GL backend (under xvfb-run, or SDL's offscreen
 // driver without a display), from the player's view while the level stands (no input), and the
 // same frames with the null backend (the CPU share: the game's steps and the frame gathering).
+// The menu is measured the same way, past its launch overlay: its level list over the painted
+// landscape.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,10 @@ namespace {
 
 using namespace engine;
 
-const char* const kLevels[] = {"L1", "L1-8"};
+const char* const kLevels[] = {"L1", "L1-8", "Menu"};
+// Past a level's fade-in and the menu's launch overlay (2.5 s), with every upload and shader
+// variant done.
+constexpr int kWarmUpFrames = 200;
 
 std::unique_ptr<Engine> LevelEngine(const char* scene) {
     app::RegisterAllTypes();
@@ -64,8 +69,7 @@ void BM_LevelFrameGl(benchmark::State& state) {
             state.SkipWithError(("GL backend: " + error).c_str());
             return;
         }
-        // Past the level's fade-in, with every upload and shader variant done.
-        engine->RunFrames(150);
+        engine->RunFrames(kWarmUpFrames);
         glFinish();
         std::vector<double> ms;
         for (auto _ : state) {
@@ -90,7 +94,7 @@ void BM_LevelFrameGl(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelFrameGl)
-    ->DenseRange(0, 1)
+    ->DenseRange(0, 2)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -98,11 +102,11 @@ BENCHMARK(BM_LevelFrameGl)
 void BM_LevelFrameGather(benchmark::State& state) {
     const char* scene = kLevels[state.range(0)];
     auto engine = LevelEngine(scene);
-    engine->RunFrames(150);
+    engine->RunFrames(kWarmUpFrames);
     for (auto _ : state) engine->Frame();
     state.SetLabel(scene);
 }
-BENCHMARK(BM_LevelFrameGather)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameGather)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

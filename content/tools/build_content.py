@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import clips  # noqa: E402
 import girl  # noqa: E402
+import menu  # noqa: E402
 import rig  # noqa: E402
 import screens  # noqa: E402
 import world  # noqa: E402
@@ -221,8 +222,8 @@ def main():
     for name, doc in templates.items():
         write_json(f"templates/{name}.json", doc)
 
-    write_json("scenes/Init.json", screens.init_scene())
-    write_json("scenes/Menu.json", screens.menu_scene(len(LEVELS), SCENE_ORDER.index("Shots")))
+    write_json("scenes/Init.json", menu.init_scene())
+    write_json("scenes/Menu.json", menu.menu_scene(len(LEVELS), SCENE_ORDER.index("Shots")))
     for lv in LEVELS + [PRACTICE]:
         assert lv["arrows"] + 5 >= len(lv["targets"]), lv["name"]
         write_json(f"scenes/{lv['name']}.json", level_scene(lv))

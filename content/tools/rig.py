@@ -118,10 +118,13 @@ def button_art(size, icon, colour, key):
     return art
 
 
-def rig_button(name, anchor, pos, size, icon, colour, key):
+def rig_button(name, anchor, pos, size, icon, colour, key, offered=True):
+    """A round rig button. One not `offered` starts hidden (alpha 0) and withdrawn: the use button,
+    which the player's use probe shows only while something usable is in reach."""
     return obj(name, pos=(pos[0], pos[1], 0), layer=UI, components=[
-        comp("Sprite", shape="Circle", anchor=anchor, size=[size, size], color=colour, depth=10),
-        comp("TouchButton", defaultBindings=True),
+        comp("Sprite", shape="Circle", anchor=anchor, size=[size, size], color=colour, depth=10,
+             alpha=1 if offered else 0),
+        comp("TouchButton", defaultBindings=True, offered=offered),
     ], children=button_art(size, icon, colour, key))
 
 
@@ -172,9 +175,9 @@ def touch_rig():
     fire_colour = [0.85, 0.30, 0.20, 0.75]
     buttons = [
         fire_button("BottomRight", (-150, 150), 190, fire_colour),
-        rig_button("Zoom", "BottomRight", (-345, 115), 120, "Settings", dark, "rig.zoom"),
-        rig_button("Bullet Time", "BottomRight", (-160, 345), 110, "Spinner", dark, "rig.bullet_time"),
-        rig_button("Use", "BottomRight", (-345, 275), 96, "Star", dark, "rig.use"),
+        rig_button("Zoom", "BottomRight", (-345, 115), 120, "Magnifier", dark, "rig.zoom"),
+        rig_button("Bullet Time", "BottomRight", (-160, 345), 110, "Hourglass", dark, "rig.bullet_time"),
+        rig_button("Use", "BottomRight", (-345, 275), 96, "Hand", dark, "rig.use", offered=False),
         rig_button("Pause", "TopLeft", (70, -70), 84, "Pause", dark, "rig.pause"),
     ]
     zoom_slider = obj("ZoomSlider", pos=(-70, 0, 0), layer=UI, components=[

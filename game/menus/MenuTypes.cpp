@@ -6,6 +6,7 @@
 #include "game/menus/InterstitialLink.h"
 #include "game/menus/LevelLabelDummy.h"
 #include "game/menus/LevelLockLook.h"
+#include "game/menus/LevelTileLook.h"
 #include "game/menus/LevelsManager.h"
 #include "game/menus/MenuScreenLayout.h"
 #include "game/menus/RateInside.h"
@@ -30,6 +31,7 @@ void RegisterMenuTypes() {
     engine::TypeOf<WaitingMenu>();
     engine::TypeOf<DebugTest>();
     engine::TypeOf<LevelLockLook>();
+    engine::TypeOf<LevelTileLook>();
     engine::TypeOf<MenuScreenLayout>();
     engine::TypeOf<SettingsPanel>();
     engine::TypeOf<RatePromptLayout>();

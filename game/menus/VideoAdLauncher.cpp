@@ -1,5 +1,8 @@
 #include "game/menus/VideoAdLauncher.h"
 
+#include "game/core/SettingsKeys.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/services/PlatformServices.h"
 
 namespace game {
@@ -12,7 +15,16 @@ void VideoAdLauncher::Reflect(TypeBuilder<VideoAdLauncher>& t) {
 
 void VideoAdLauncher::ShowVideoAd() {
     PlatformServices& services = PlatformServices::Get();
-    services.Videos().Show(services.Adverts().videoPlacement);
+    // The reward needs nothing of this component: the video may end after the menu has gone.
+    services.Videos().Show(services.Adverts().videoPlacement, &VideoAdLauncher::GrantWatchedReward);
+}
+
+void VideoAdLauncher::GrantWatchedReward() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return;
+    StoredSettings& settings = engine->Settings();
+    settings.SetInt(keys::kBlueDiamonds, settings.GetInt(keys::kBlueDiamonds, 0) + 1);
+    Log::Write("Video watched: blue gem");
 }
 
 }  // namespace game

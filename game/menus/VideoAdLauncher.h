@@ -1,6 +1,8 @@
 #pragma once
 // VideoAdLauncher: shows the platform's video advert of the build's placement ("video") when a
-// control of the scene asks for it. Nothing is done with the advert's outcome.
+// control of the scene asks for it. A video watched to its end earns one blue gem, written to the
+// stored settings at once (no level's HUD holds a count while the menu shows); one closed early
+// earns nothing.
 
 #include "platform/engine/core/Component.h"
 
@@ -13,6 +15,10 @@ public:
 
     /// Shows the video advert without checking that it is ready.
     void ShowVideoAd();
+
+    /// The reward of a video watched to its end: "BlueDiamonds" + 1, and the line
+    /// "Video watched: blue gem".
+    static void GrantWatchedReward();
 };
 
 }  // namespace game

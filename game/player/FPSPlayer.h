@@ -284,6 +284,9 @@ public:
     bool pickUpBtnState = true;
     /// Read by the aiming view and the weapon component.
     bool canBackstab = false;
+    /// The use probe found something the use input acts on this frame: an object tagged
+    /// "Usable" or a character that follows on use.
+    bool usableInReach = false;
     /// Game time of the last command to following characters, s.
     float moveCommandedTime = 0;
 
@@ -441,6 +444,8 @@ private:
     bool Probe();
     void NothingInReach();
     void SomethingInReach();
+    /// Shows the active rig's use button, and offers it, exactly while `usable`.
+    void OfferUse(bool usable);
     /// Sends the following characters to `point` through the NPC registry.
     void CommandFollowers(const engine::Vec3& point);
     engine::TextureHandle PickupReticleFor(const engine::SceneObject& object) const;

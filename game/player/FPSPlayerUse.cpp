@@ -11,11 +11,14 @@
 #include "kit/controls/CameraController.h"
 #include "kit/controls/InputReader.h"
 #include "kit/controls/MovementController.h"
+#include "kit/controls/TouchButton.h"
+#include "kit/controls/TouchRig.h"
 #include "kit/weapons/Weapon.h"
 #include "kit/weapons/WeaponHolder.h"
 #include "platform/engine/core/SceneObject.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/Widget.h"
 
 namespace game {
 
@@ -53,6 +56,7 @@ void FPSPlayer::UseStep() {
         useState = false;
     }
 
+    usableInReach = false;
     if (ProbeSkipped()) {
         canBackstab = false;
         if (crosshairTextureState) UpdateReticle(true);
@@ -63,6 +67,17 @@ void FPSPlayer::UseStep() {
     }
     // A use action needs the button released and pressed again before the next one.
     pickUpBtnState = !hold;
+    OfferUse(usableInReach);
+}
+
+void FPSPlayer::OfferUse(bool usable) {
+    kit::TouchRig* rig = kit::TouchRig::Current();
+    kit::TouchButton* use = rig ? rig->FindButton(kit::TouchButton::kUse) : nullptr;
+    if (!use) return;
+    // Hidden by its look and withdrawn, but its object stays active: the panels and the action
+    // camera switch it off with the rig's other controls as before.
+    use->offered = usable;
+    if (Widget* look = use->GetComponent<Widget>()) look->alpha = usable ? 1.0f : 0.0f;
 }
 
 bool FPSPlayer::ProbeSkipped() const {
@@ -138,6 +153,7 @@ void FPSPlayer::SomethingInReach() {
     }
 
     if (object.CompareTag(tags::kUsable)) {
+        usableInReach = true;
         if (pickUpBtnState) {
             const float now = static_cast<float>(Time::Game());
             if (usePressTime - useReleaseTime < kTapWindow && now < usePressTime + kTapWindow &&
@@ -159,6 +175,7 @@ void FPSPlayer::SomethingInReach() {
     if (ai) {
         AIComponent = ai;
         if (ai->factionNum == 1 && ai->followOnUse && ai->Enabled()) {
+            usableInReach = true;
             pickupTex = pickupReticle;
             UpdateReticle(false);
             if (pickUpBtnState && hold) {

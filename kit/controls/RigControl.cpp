@@ -4,6 +4,7 @@ namespace kit {
 
 void RigControl::Reflect(TypeBuilder<RigControl>& t) {
     t.Field("isEnabled", &RigControl::isEnabled)
+        .Field("offered", &RigControl::offered)
         .Method("SetControlEnabled", &RigControl::SetControlEnabled);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/Camera.h"
 #include "tests/app/RangeFixture.h"
 
@@ -85,6 +86,13 @@ struct FlagLog {
 
 TEST_F(RigCommandsTest, PressesHoldsAndTapsReachTheInputReaderWithTheirFrameEdges) {
     Open();
+    // The use button is offered only while something usable is in reach: a box just ahead.
+    const engine::Transform* cam = player->GetTransform().Find("CameraRig/Main Camera");
+    ASSERT_NE(cam, nullptr);
+    engine::SceneObject& box = engine->CreateObject("Box");
+    box.SetTag("Usable");
+    box.GetTransform().SetPosition(cam->Position() + cam->Forward() * 1.5f);
+    box.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
     std::vector<FlagLog> flags = {{&kit::InputReader::firePress, {}},
                                   {&kit::InputReader::fireHold, {}},
                                   {&kit::InputReader::fireRelease, {}},

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/SettingsKeys.h"
+#include "game/menus/LevelTileLook.h"
 #include "game/player/FPSPlayer.h"
 #include "game/targets/BreakableDesctruction.h"
 #include "game/targets/PoseTable.h"
@@ -22,6 +24,7 @@
 #include "platform/engine/core/Time.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Label.h"
 #include "tests/content/ContentEngine.h"
 #include "tests/content/ContentFiles.h"
 
@@ -92,6 +95,71 @@ TEST(ContentMenu, AFreshInstallOffersOnlyTheFirstLevel) {
         EXPECT_EQ(b->GetComponent<Button>()->isEnabled, n == 1) << "B" << n;
     }
     EXPECT_GE(buttons, 8);
+}
+
+// The tiles' own look from the stored level keys: "L"+k = 1 once level k is completed, which is
+// also what unlocks the tile after it.
+TEST(ContentMenu, TheLevelTilesShowTheirNumbersAndTellCompletedCurrentAndLocked) {
+    using State = game::LevelTileLook::State;
+    constexpr State L = State::Locked, C = State::Current, D = State::Completed;
+    const struct {
+        const char* what;
+        std::vector<int> completed;
+        std::vector<State> states;  ///< B1, B2 ...; the rest locked
+    } cases[] = {
+        {"a first start", {}, {C}},
+        {"L1 completed", {1}, {D, C}},
+        {"L1 and L1-2 completed", {1, 2}, {D, D, C}},
+        {"every level completed", {1, 2, 3, 4, 5, 6, 7, 8}, {D, D, D, D, D, D, D, D}},
+        // Cannot arise in play; a completed level whose tile is still locked looks locked.
+        {"a gap", {1, 3}, {D, C, L, C}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto engine = MakeEngine();
+        StoredSettings& settings = engine->Settings();
+        // Past the first start, so the start-up keeps these keys.
+        settings.SetInt(game::keys::kVersion1, 1);
+        for (int k = 1; k < game::keys::kLevelKeyCount; ++k)
+            settings.SetInt(game::keys::LevelKey(k), 0);
+        for (int k : c.completed) settings.SetInt(game::keys::LevelKey(k), 1);
+        engine->StartScene("Menu");
+        // Past the launch overlay, which hides the list for its first seconds.
+        engine->RunSeconds(3);
+        int tiles = 0;
+        for (int n = 1;; ++n) {
+            SceneObject* b =
+                engine->FindObject("ScrollViewContainer/Content/B" + std::to_string(n), true);
+            if (!b) break;
+            ++tiles;
+            SCOPED_TRACE("B" + std::to_string(n));
+            const State expected = static_cast<size_t>(n) <= c.states.size() ? c.states[n - 1] : L;
+            const auto* look = b->GetComponent<game::LevelTileLook>();
+            ASSERT_NE(look, nullptr);
+            EXPECT_EQ(look->Shown(), expected);
+            const Transform* tag = b->GetTransform().Find("Tag");
+            ASSERT_NE(tag, nullptr);
+            EXPECT_TRUE(tag->Object().ActiveInHierarchy()) << "every tile shows its number";
+            EXPECT_EQ(tag->Object().GetComponent<Label>()->text, std::to_string(n));
+            EXPECT_EQ(b->GetTransform().Find("Done")->Object().ActiveSelf(), expected == D);
+            EXPECT_EQ(b->GetTransform().Find("Glow")->Object().ActiveSelf(), expected == C);
+            const Color colour = b->GetComponent<Button>()->color;
+            const Color want = expected == L   ? look->lockedColor
+                               : expected == C ? look->currentColor
+                                               : look->completedColor;
+            EXPECT_FLOAT_EQ(colour.r, want.r);
+            EXPECT_FLOAT_EQ(colour.g, want.g);
+            EXPECT_FLOAT_EQ(colour.b, want.b);
+            const auto differ = [](Color a, Color b) {
+                return a.r != b.r || a.g != b.g || a.b != b.b;
+            };
+            EXPECT_TRUE(differ(look->lockedColor, look->currentColor) &&
+                        differ(look->currentColor, look->completedColor) &&
+                        differ(look->completedColor, look->lockedColor))
+                << "three looks told apart";
+        }
+        EXPECT_GE(tiles, 8);
+    }
 }
 
 TEST(ContentMenu, TheFirstLevelButtonLoadsTheFirstLevel) {

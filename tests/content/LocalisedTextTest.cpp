@@ -215,7 +215,7 @@ TEST_F(LocalisedTextTest, EveryTextFitsItsWidgetAndBreaksWhereItsScriptAllowsInE
     for (const std::string& language : localisation.KnownLanguages()) {
         localisation.Select(language);
         for (int card = 0; card < 2; ++card) {
-            ads.Show("video");
+            ads.Show("video", nullptr);
             ASSERT_TRUE(ads.CardShowing());
             SceneObject* root = engine->FindObject(std::string(HouseAds::kCardName), true);
             ASSERT_NE(root, nullptr);

@@ -67,11 +67,30 @@ TEST(RecordingAdsTest, ADestroyedInterstitialNeverLoadsAndMayOutliveItsNetwork) 
     orphan->Show();
 }
 
-TEST(RecordingAdsTest, TheVideoAdvertIsRecordedByPlacement) {
+TEST(RecordingAdsTest, TheVideoIsRecordedByPlacementAndOnlyAVideoWatchedToItsEndIsReported) {
     RecordingAds ads(NoCap(), [] { return 1.5; });
-    ads.Show("video");
+    int watched = 0;
+    ads.Show("video", [&watched] { ++watched; });
     ASSERT_EQ(ads.Count(Kind::Video), 1);
     EXPECT_EQ(ads.Records()[0].id, "video");
+    EXPECT_TRUE(ads.VideoPlaying());
+    ads.FinishVideo();
+    ads.FinishVideo();
+    EXPECT_EQ(watched, 1) << "reported once, when it ended";
+    EXPECT_FALSE(ads.VideoPlaying());
+
+    ads.Show("video", [&watched] { ++watched; });
+    ads.CloseVideo();
+    ads.FinishVideo();
+    EXPECT_EQ(watched, 1) << "closed early: never reported";
+
+    // A second video replaces the first, whose end is then never reported.
+    int first = 0, second = 0;
+    ads.Show("video", [&first] { ++first; });
+    ads.Show("video", [&second] { ++second; });
+    ads.FinishVideo();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
 }
 
 TEST(AdFrequencyCapTest, HoldsInTheFirstMinutesAndAfterEachShowAndZeroTurnsItOff) {

@@ -124,9 +124,9 @@ TEST_F(HouseCardTest, TheCardCoversTheScreenAndClosesOnlyAfterItsCountdown) {
 
 TEST_F(HouseCardTest, TheVideoCardCountsDownLongerSilencesTheGameAndOneCardShowsAtATime) {
     AudioSystem& sound = engine->Service<AudioSystem>();
-    house->Show("video");
+    house->Show("video", nullptr);
     EXPECT_TRUE(sound.IsMuted());
-    house->Show("video");
+    house->Show("video", nullptr);
     EXPECT_EQ(house->CardsShown(), 1);
     EXPECT_DOUBLE_EQ(house->SecondsUntilClosable(), 15);
     wall += 10;
@@ -139,11 +139,50 @@ TEST_F(HouseCardTest, TheVideoCardCountsDownLongerSilencesTheGameAndOneCardShows
     EXPECT_FALSE(sound.IsMuted());
 }
 
+TEST_F(HouseCardTest, AVideoCardIsWatchedWhenItsCountdownRunsOutWhileItIsUp) {
+    int watched = 0;
+    house->Show("video", [&watched] { ++watched; });
+    wall += 14.9;
+    house->Tick();
+    EXPECT_EQ(watched, 0) << "still counting down";
+    wall += 0.1;
+    house->Tick();
+    EXPECT_EQ(watched, 1) << "the countdown ran out with the card up";
+    house->Tick();
+    house->Close();
+    EXPECT_EQ(watched, 1) << "told once; closing afterwards changes nothing";
+
+    // An interstitial's card is no video: nobody is told when its countdown ends.
+    std::unique_ptr<Interstitial> ad = house->CreateInterstitial("unit");
+    ad->LoadAd(AdRequest::Default());
+    engine->RunSeconds(2);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    ASSERT_TRUE(house->CardShowing());
+    wall += 20;
+    house->Tick();
+    house->Close();
+    EXPECT_EQ(watched, 1);
+}
+
+TEST_F(HouseCardTest, AVideoCardTakenDownBeforeItsCountdownEndsTellsNobody) {
+    int watched = 0;
+    house->Show("video", [&watched] { ++watched; });
+    wall += 10;
+    house->Tick();
+    house->Close();
+    EXPECT_TRUE(house->CardShowing()) << "its button does not work yet";
+    // The network shut down with the card up: the video was not watched to its end.
+    house.reset();
+    wall += 10;
+    EXPECT_EQ(watched, 0);
+}
+
 TEST_F(HouseCardTest, TheLiveServicesHoldTheGameWhileTheirCardIsUp) {
     PlatformServices& services = PlatformServices::Get();
     ASSERT_NE(services.House(), nullptr);
     EXPECT_FALSE(services.HoldsGame());
-    services.Videos().Show(services.Adverts().videoPlacement);
+    services.Videos().Show(services.Adverts().videoPlacement, nullptr);
     EXPECT_TRUE(services.HoldsGame());
     const double real = engine->Clock().real, game = engine->Clock().game;
     services.HeldFrame();

@@ -143,6 +143,62 @@ TEST_P(UiRendererTest, ShapesIconsTextClipsAndAlphaLandOnTheirPixels) {
         << "nothing green where nothing was drawn";
 }
 
+// The rig's icons drawn alone at the screen's centre, 80 px square (40 px per icon unit), and
+// probed at points of the icon's square (-1..1, y up) that must be filled or left empty.
+TEST_P(UiRendererTest, TheRigIconsFillTheirPartsAndLeaveTheirGapsEmpty) {
+    struct Probe {
+        float x, y;
+        bool filled;
+        const char* what;
+    };
+    const struct {
+        IconShape icon;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {IconShape::Magnifier,
+         {{0.28f, 0.18f, true, "the lens's rim"},
+          {-0.18f, 0.18f, false, "the lens's middle"},
+          {0.5f, -0.5f, true, "the handle"},
+          {-0.7f, -0.7f, false, "below the lens, left of the handle"}}},
+        {IconShape::Hourglass,
+         {{0, 0.8f, true, "the top plate"},
+          {0, -0.8f, true, "the bottom plate"},
+          {0, 0, true, "the neck"},
+          {0, 0.42f, false, "the empty upper bulb"},
+          {0, -0.42f, true, "the sand in the lower bulb"},
+          {0.8f, 0, false, "beside the neck"}}},
+        {IconShape::Hand,
+         {{0.04f, -0.3f, true, "the palm"},
+          {-0.06f, 0.62f, true, "the middle finger"},
+          {-0.55f, -0.2f, true, "the thumb"},
+          {0.75f, 0.65f, false, "beyond the little finger"},
+          {0.7f, -0.8f, false, "below the palm"}}},
+        {IconShape::Check,
+         {{-0.18f, -0.45f, true, "the tick's corner"},
+          {0.25f, 0.04f, true, "the long stroke"},
+          {-0.5f, 0.5f, false, "above the short stroke"},
+          {0.5f, -0.5f, false, "below the long stroke"}}},
+    };
+    auto& icon = MakeAt<Sprite>("Icon", {320, 320});
+    icon.shape = SpriteShape::Icon;
+    icon.color = {0, 1, 0, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.icon));
+        icon.icon = c.icon;
+        // The draw list is made once a frame, from the frame's layout.
+        engine->Frame();
+        Target target;
+        ASSERT_TRUE(target.Complete());
+        ui->Draw(kWidth, kHeight);
+        target.Read();
+        for (const Probe& p : c.probes) {
+            const int x = kWidth / 2 + static_cast<int>(p.x * 40);
+            const int y = kHeight / 2 + static_cast<int>(p.y * 40);
+            EXPECT_EQ(target.At(x, y).g > 200, p.filled) << p.what;
+        }
+    }
+}
+
 TEST_P(UiRendererTest, ANewGlyphAfterTheFirstFrameIsUploadedBeforeItIsDrawn) {
     auto& text = MakeAt<Label>("Text", {1200, 400});
     text.fontSize = 200;

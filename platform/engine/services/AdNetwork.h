@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,9 +52,11 @@ public:
 /// The platform's video advert service.
 class VideoAds {
 public:
+    /// Told once when a shown video has been watched to its end; never for one closed early.
+    using Watched = std::function<void()>;
     virtual ~VideoAds() = default;
-    /// Shows the video advert of a placement by name, without reporting its outcome.
-    virtual void Show(std::string_view placement) = 0;
+    /// Shows the video advert of a placement by name; `watched` (may be empty) hears of its end.
+    virtual void Show(std::string_view placement, Watched watched) = 0;
 };
 
 /// The advert settings of the build (content/project.json, "build").

@@ -61,8 +61,8 @@ void HouseAds::PresentInterstitial(const std::string&) {
     PutUpCard(Settings().houseInterstitialCountdown);
 }
 
-void HouseAds::Show(std::string_view) {
-    PutUpCard(Settings().houseVideoCountdown);
+void HouseAds::Show(std::string_view, Watched watched) {
+    PutUpCard(Settings().houseVideoCountdown, std::move(watched));
 }
 
 bool HouseAds::CardShowing() const {
@@ -74,7 +74,7 @@ double HouseAds::SecondsUntilClosable() const {
     return std::max(0.0, closableAt_ - wall_());
 }
 
-void HouseAds::PutUpCard(double countdown) {
+void HouseAds::PutUpCard(double countdown, Watched watched) {
     Engine* engine = Engine::TryCurrent();
     if (!engine || card_) return;
     SceneObject& root = engine->CreateObject(std::string(kCardName));
@@ -106,6 +106,7 @@ void HouseAds::PutUpCard(double countdown) {
     close_ = close;
     closeLabel_ = closeText;
     closableAt_ = wall_() + std::max(0.0, countdown);
+    watched_ = std::move(watched);
     // The game is silent under the card, as under a real network's advert.
     if (auto* sound = engine->FindService<AudioSystem>(); sound && !sound->IsMuted()) {
         sound->Mute(true);
@@ -121,6 +122,12 @@ void HouseAds::Tick() {
     const double left = SecondsUntilClosable();
     const int whole = static_cast<int>(std::ceil(left));
     close_->isEnabled = left <= 0;
+    if (left <= 0 && watched_) {
+        // Moved out first: told once, and the handler may show another card.
+        Watched watched = std::move(watched_);
+        watched_ = nullptr;
+        watched();
+    }
     if (whole == lastShownCountdown_) return;
     lastShownCountdown_ = whole;
     Localisation& texts = Localisation::Get();
@@ -143,6 +150,7 @@ void HouseAds::TakeDownCard() {
     card_.Reset();
     close_.Reset();
     closeLabel_.Reset();
+    watched_ = nullptr;
     if (auto* sound = engine ? engine->FindService<AudioSystem>() : nullptr; sound && mutedSound_)
         sound->Mute(false);
     mutedSound_ = false;

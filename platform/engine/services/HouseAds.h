@@ -4,7 +4,9 @@
 // Showing an interstitial or a video advert puts up a full-screen card of ours (a promotion of
 // the game's other levels or of the practice range, drawn with the UI toolkit) whose close
 // button works after a countdown: `houseInterstitialCountdown` seconds for an interstitial,
-// `houseVideoCountdown` for a video.
+// `houseVideoCountdown` for a video. A video card counts as watched to its end when its
+// countdown runs out while it is still up: its caller is told then, once; a card taken down
+// before that (the network shut down with it up) tells nobody.
 //
 // While a card is up the game is held: the app runs PlatformServices::HeldFrame() instead of
 // engine frames, so no frame runs and neither clock advances; the countdown therefore runs on
@@ -40,7 +42,7 @@ public:
              WallClock wall = nullptr);
     ~HouseAds() override;
 
-    void Show(std::string_view placement) override;
+    void Show(std::string_view placement, Watched watched) override;
 
     /// Whether a card is up.
     bool CardShowing() const;
@@ -60,7 +62,7 @@ protected:
     void PresentInterstitial(const std::string& unitId) override;
 
 private:
-    void PutUpCard(double countdown);
+    void PutUpCard(double countdown, Watched watched = nullptr);
     void TakeDownCard();
 
     WallClock wall_;
@@ -68,6 +70,8 @@ private:
     Ref<SceneObject> card_;
     Ref<Button> close_;
     Ref<Label> closeLabel_;
+    /// Who hears that the video card up now was watched to its end (empty once told).
+    Watched watched_;
     double closableAt_ = 0;
     int cardsShown_ = 0;
     int lastShownCountdown_ = -1;

@@ -7,8 +7,25 @@ namespace engine {
 RecordingAds::RecordingAds(const AdSettings& settings, RealClock clock)
     : TimedAdNetwork(settings, std::move(clock)) {}
 
-void RecordingAds::Show(std::string_view placement) {
+void RecordingAds::Show(std::string_view placement, Watched watched) {
     records_.push_back({Record::Kind::Video, std::string(placement), Now()});
+    // A new video replaces one still playing, which then never ends watched.
+    watched_ = std::move(watched);
+    videoPlaying_ = true;
+}
+
+void RecordingAds::FinishVideo() {
+    if (!videoPlaying_) return;
+    videoPlaying_ = false;
+    // Moved out first: the caller may show the next video from inside its handler.
+    Watched watched = std::move(watched_);
+    watched_ = nullptr;
+    if (watched) watched();
+}
+
+void RecordingAds::CloseVideo() {
+    videoPlaying_ = false;
+    watched_ = nullptr;
 }
 
 int RecordingAds::Count(Record::Kind kind) const {

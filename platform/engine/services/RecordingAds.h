@@ -2,7 +2,8 @@
 // RecordingAds: the ad network of tests and headless runs. An interstitial reports loaded
 // `recordingLoadSeconds` of real time after its load request (subject to the frequency cap of
 // the settings), and every request and show is recorded; showing returns at once and nothing
-// is drawn.
+// is drawn. A shown video plays until the caller says how it ended: FinishVideo (watched to its
+// end) or CloseVideo (closed early).
 
 #include <string>
 #include <vector>
@@ -23,7 +24,14 @@ public:
 
     explicit RecordingAds(const AdSettings& settings, RealClock clock = nullptr);
 
-    void Show(std::string_view placement) override;
+    void Show(std::string_view placement, Watched watched) override;
+
+    /// Whether a shown video has not ended yet.
+    bool VideoPlaying() const { return videoPlaying_; }
+    /// The playing video ends watched: its caller hears of it. Nothing when none plays.
+    void FinishVideo();
+    /// The playing video is closed early: its caller hears nothing. Nothing when none plays.
+    void CloseVideo();
 
     const std::vector<Record>& Records() const { return records_; }
     /// How many records of a kind there are.
@@ -36,6 +44,8 @@ protected:
 
 private:
     std::vector<Record> records_;
+    Watched watched_;
+    bool videoPlaying_ = false;
 };
 
 }  // namespace engine

@@ -185,6 +185,39 @@ float Close(vec2 p) {
                Segment(p, vec2(-0.62, 0.62), vec2(0.62, -0.62), 0.13));
 }
 
+float Magnifier(vec2 p) {
+    float lens = abs(length(p - vec2(-0.18, 0.18)) - 0.46) - 0.13;
+    float handle = Segment(p, vec2(0.2, -0.2), vec2(0.72, -0.72), 0.16);
+    return min(lens, handle);
+}
+
+float Hourglass(vec2 p) {
+    float plates = RoundBox(vec2(p.x, abs(p.y) - 0.8), vec2(0.6, 0.09), 0.04);
+    // Each bulb narrows to a neck at the centre; the upper one is a frame, the lower one holds the
+    // sand that has run through.
+    vec2 q = vec2(abs(p.x), abs(p.y));
+    float bulbs = max(Edge(q, vec2(0.08, 0.0), vec2(0.48, 0.72)), q.y - 0.72);
+    float inner = max(Edge(q, vec2(0.0, 0.16), vec2(0.26, 0.62)), q.y - 0.6);
+    float glass = max(bulbs, -inner);
+    float sand = max(max(Edge(q, vec2(0.0, 0.16), vec2(0.26, 0.62)), abs(p.y + 0.42) - 0.22), p.y);
+    return min(min(plates, glass), sand);
+}
+
+float Hand(vec2 p) {
+    float palm = RoundBox(p - vec2(0.04, -0.3), vec2(0.4, 0.38), 0.16);
+    float fingers = min(min(Segment(p, vec2(-0.28, -0.1), vec2(-0.3, 0.5), 0.1),
+                            Segment(p, vec2(-0.06, -0.1), vec2(-0.06, 0.72), 0.1)),
+                        min(Segment(p, vec2(0.16, -0.1), vec2(0.18, 0.66), 0.1),
+                            Segment(p, vec2(0.36, -0.1), vec2(0.4, 0.44), 0.09)));
+    float thumb = Segment(p, vec2(-0.3, -0.42), vec2(-0.74, 0.02), 0.11);
+    return min(min(palm, fingers), thumb);
+}
+
+float Check(vec2 p) {
+    return min(Segment(p, vec2(-0.62, 0.02), vec2(-0.18, -0.48), 0.15),
+               Segment(p, vec2(-0.18, -0.48), vec2(0.68, 0.56), 0.15));
+}
+
 float Icon(int id, vec2 p) {
     if (id == 0) return Pause(p);
     if (id == 1) return Play(p);
@@ -197,6 +230,10 @@ float Icon(int id, vec2 p) {
     if (id == 8) return Volume(p);
     if (id == 9) return Spinner(p);
     if (id == 10) return Settings(p);
+    if (id == 12) return Magnifier(p);
+    if (id == 13) return Hourglass(p);
+    if (id == 14) return Hand(p);
+    if (id == 15) return Check(p);
     return Close(p);
 }
 

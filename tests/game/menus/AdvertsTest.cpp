@@ -167,5 +167,45 @@ TEST_F(AdvertsTest, TheVideoLauncherShowsTheBuildsPlacement) {
     EXPECT_EQ(ads->Records().back().id, "video");
 }
 
+TEST_F(AdvertsTest, AVideoWatchedToItsEndGrantsOneBlueGemAtOnceAndOneClosedEarlyNone) {
+    StartEmpty(kMenuScene);
+    StoredSettings& settings = engine->Settings();
+    VideoAdLauncher& launcher = engine->CreateObject("Video").AddComponent<VideoAdLauncher>();
+    const struct {
+        const char* what;
+        bool watched;
+        int before;  ///< stored count before the video; -1: the key is absent
+        int after;
+    } cases[] = {
+        {"watched, from two gems", true, 2, 3},
+        {"closed early", false, 3, 3},
+        {"watched, the key absent", true, -1, 1},
+        {"watched, from none", true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before < 0) {
+            settings.DeleteKey(keys::kBlueDiamonds);
+        } else {
+            settings.SetInt(keys::kBlueDiamonds, c.before);
+        }
+        launcher.ShowVideoAd();
+        ASSERT_TRUE(ads->VideoPlaying());
+        EXPECT_EQ(settings.GetInt(keys::kBlueDiamonds, -1), c.before) << "nothing before its end";
+        if (c.watched) {
+            ads->FinishVideo();
+        } else {
+            ads->CloseVideo();
+        }
+        EXPECT_EQ(settings.GetInt(keys::kBlueDiamonds, -1), c.after);
+    }
+    // The reward does not need the menu: a video that ends after the launcher is gone still pays.
+    launcher.ShowVideoAd();
+    engine->Destroy(launcher.Object());
+    engine->Frame();
+    ads->FinishVideo();
+    EXPECT_EQ(settings.GetInt(keys::kBlueDiamonds, -1), 2);
+}
+
 }  // namespace
 }  // namespace game::menustest

@@ -6,6 +6,8 @@
 #include "kit/characters/Pickups.h"
 #include "kit/controls/InputReader.h"
 #include "kit/controls/MovementController.h"
+#include "kit/controls/TouchButton.h"
+#include "kit/controls/TouchRig.h"
 #include "kit/weapons/Weapon.h"
 #include "kit/weapons/WeaponHolder.h"
 #include "platform/engine/core/Time.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ScreenImage.h"
 #include "platform/engine/render/TextureLibrary.h"
+#include "platform/engine/ui/Sprite.h"
 #include "tests/game/support/PlayerLevel.h"
 
 using namespace engine;
@@ -169,4 +172,87 @@ TEST(PlayerUse, TheProbeRestsWhileSprinting) {
     u.level.Frame();
     EXPECT_FALSE(p.crosshairTextureState);
     EXPECT_FALSE(p.canBackstab);
+}
+
+namespace {
+
+/// The rig's use button, given a look (a disc) as the level's rig has.
+struct UseButton {
+    kit::TouchButton* button = nullptr;
+    Sprite* look = nullptr;
+    explicit UseButton(PlayerLevel& level) {
+        button = level.rig->FindButton(kit::TouchButton::kUse);
+        look = &button->Object().AddComponent<Sprite>();
+        look->shape = SpriteShape::Circle;
+    }
+    bool Shown() const { return look->alpha > 0; }
+};
+
+}  // namespace
+
+TEST(PlayerUse, TheUseButtonShowsAndIsOfferedExactlyWhileTheProbeFindsSomethingUsable) {
+    const struct {
+        const char* what;
+        float distance;
+        const char* tag;
+        int layer;
+        bool follower;
+        bool shown;
+    } cases[] = {
+        {"a usable object in reach", 1.5f, "Usable", 0, false, true},
+        {"a usable object beyond reach", 3.0f, "Usable", 0, false, false},
+        {"an untagged object in reach", 1.5f, "Untagged", 0, false, false},
+        {"a character that follows on use", 1.5f, "Untagged", 13, true, true},
+        {"a character on another layer", 1.5f, "Untagged", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseLevel u(c.distance, c.tag, c.layer);
+        if (c.follower) u.box->AddComponent<kit::CharacterAI>();
+        UseButton use(u.level);
+        u.level.Frame(2);
+        EXPECT_EQ(use.Shown(), c.shown);
+        EXPECT_EQ(use.button->offered, c.shown);
+        EXPECT_EQ(use.button->Responsive(), c.shown);
+        EXPECT_TRUE(use.button->Object().ActiveSelf()) << "hidden by its look, never deactivated";
+        EXPECT_TRUE(u.level.fireButton->Responsive()) << "the other controls are untouched";
+    }
+}
+
+TEST(PlayerUse, TheUseButtonGoesWhenTheObjectDoesAndStaysSwitchedOffWithTheRig) {
+    UseLevel u(1.5f);
+    UseButton use(u.level);
+    u.level.Frame();
+    ASSERT_TRUE(use.Shown());
+    ASSERT_TRUE(use.button->Responsive());
+
+    // A panel switches every rig control off: the use button too, though it is still offered;
+    // back on, it responds again.
+    for (kit::TouchButton* b : u.level.rig->Buttons()) b->isEnabled = false;
+    u.level.Frame();
+    EXPECT_TRUE(use.button->offered);
+    EXPECT_FALSE(use.button->Responsive());
+    for (kit::TouchButton* b : u.level.rig->Buttons()) b->isEnabled = true;
+    u.level.Frame();
+    EXPECT_TRUE(use.button->Responsive());
+
+    // The rig's object switched off (the level-completed panel, the action camera) takes the
+    // use button with it.
+    u.level.rig->Object().SetActive(false);
+    u.level.Frame();
+    EXPECT_FALSE(use.button->Responsive());
+    u.level.rig->Object().SetActive(true);
+    u.level.Frame();
+    EXPECT_TRUE(use.button->Responsive());
+
+    // Nothing usable left: hidden and withdrawn, and switching the rig's controls back on (as a
+    // closing panel does) does not bring it back.
+    u.level.engine->Destroy(*u.box);
+    u.level.Frame(2);
+    EXPECT_FALSE(use.Shown());
+    EXPECT_FALSE(use.button->Responsive());
+    for (kit::TouchButton* b : u.level.rig->Buttons()) b->isEnabled = true;
+    u.level.Frame();
+    EXPECT_FALSE(use.button->Responsive());
+    EXPECT_FALSE(use.Shown());
 }
