@@ -225,9 +225,9 @@ def level_screens_template():
     for name, (x, y) in gem_places.items():
         arrows_over["children"] += [
             obj(name + "Glow", pos=(x, y, 0), layer=UI, components=[
-                comp("Sprite", shape="RoundedRect", radius=24, anchor="TopRight", size=[276, 100],
-                     color=[1, 0.82, 0.25, 0.85], blocksPointer=False),
-                comp("AttentionPulse", period=0.9, growth=0.08)]),
+                comp("Sprite", shape="RoundedRect", radius=22, anchor="TopRight", size=[266, 84],
+                     color=[1, 0.82, 0.25, 0.75], blocksPointer=False),
+                comp("AttentionPulse", period=0.9, growth=0.04)]),
             obj(name + "Pointer", pos=(x - 160, y, 0), layer=UI, components=[
                 comp("Sprite", shape="Icon", icon="Play", anchor="TopRight", size=[40, 40], color=[1, 0.82, 0.25, 1],
                      blocksPointer=False),
