@@ -246,6 +246,8 @@ def level_screens_template():
                    [click("RatePrompt", "RateInside", "RateLater")], colour=BUTTON_DARK),
         ], alpha=1, dim=True),
     ])
+    # Hidden until the prompt's first-frame step decides (and the view is the player's).
+    rate["children"][0]["active"] = False
     return obj("LevelScreens", layer=UI, components=[
         comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False),
         comp("HudVisibility", hud="HUD", gemButtons="GemButtons"),
