@@ -60,6 +60,7 @@ void ArrowObject::HitTarget() {
     WriteLine("Tickeeeedddddddddddddddddd with ", c.Tag());
 
     FPSPlayer& player = *FPSPlayerComponent;
+    player.ShotStruck(shot);
     // An arrow of a shot that has already returned the view leaves the view to whoever has it.
     if (player.ShotIsCurrent(shot)) {
         player.DisableCinemaCamPlayer(kViewReturnDelay);

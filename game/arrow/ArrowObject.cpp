@@ -205,6 +205,11 @@ void ArrowObject::FrameInFlight() {
     }
 }
 
+void ArrowObject::OnTriggerContact(engine::Collider& other) {
+    if (!Object().CompareTag(tags::kArrow) || !other.Object().CompareTag(tags::kBreakAble)) return;
+    if (FPSPlayer* player = FPSPlayerComponent.Get()) player->ShotStruck(shot);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pool and anchor
 

@@ -142,6 +142,9 @@ public:
 
     void OnCreate() override;
     void OnFrame() override;
+    /// A flying arrow that passes through a target (which breaks on it) tells the player its
+    /// shot has broken something.
+    void OnTriggerContact(engine::Collider& other) override;
 
 private:
     /// Returns the arrow to the pool; called by name kRestoreDelay after the flight time-out.

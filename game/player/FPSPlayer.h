@@ -351,6 +351,16 @@ public:
     bool HasView() const { return viewShot_ == 0 && !ActionCamOn(); }
     /// The camera mover's leave hands the view back (called before it judges the level).
     void ViewReturned() override { viewShot_ = 0; }
+    /// The arrow of `shot` hit or broke something (it stuck, or a target broke as it passed);
+    /// a stale shot's arrow changes nothing.
+    void ShotStruck(int shot);
+    /// The rest of the current shot's action camera may be skipped: its arrow has hit or broken
+    /// something and the camera is still on.
+    bool ShotSkippable() const;
+    /// Skips the rest of the current shot's action camera when ShotSkippable(): the shot ends
+    /// as its own endings end it (the three ending calls), so bullet time ends, the level is
+    /// judged and the shot's pending delayed leave is stale. Returns whether it skipped.
+    bool SkipShot();
     /// The level tuning's action-camera field of view (LevelPrefsManager), 90 degrees without
     /// one.
     float ActionCamFov() const override;
@@ -454,6 +464,8 @@ private:
     /// The shot that owns the view (0: none) and the number of the last shot begun.
     int viewShot_ = 0;
     int lastShot_ = 0;
+    /// The shot that owns the view has hit or broken something.
+    bool viewShotStruck_ = false;
 
     // Outcome (FPSPlayerOutcome.cpp).
     /// The level was completed: the unlock key is written once.

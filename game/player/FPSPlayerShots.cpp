@@ -71,7 +71,26 @@ int FPSPlayer::ShotReleased() {
 
 int FPSPlayer::BeginShot() {
     viewShot_ = ++lastShot_;
+    viewShotStruck_ = false;
     return viewShot_;
+}
+
+void FPSPlayer::ShotStruck(int shot) {
+    if (shot != 0 && shot == viewShot_) viewShotStruck_ = true;
+}
+
+bool FPSPlayer::ShotSkippable() const {
+    // The plain fields first: the camera's flag takes a component lookup.
+    return viewShot_ != 0 && viewShotStruck_ && ActionCamOn();
+}
+
+bool FPSPlayer::SkipShot() {
+    if (!ShotSkippable()) return false;
+    engine::Log::Write("Action camera skipped");
+    DisableCinemaCamPlayer();
+    DeActivateBulletTime();
+    RestoreActionCamTransform();
+    return true;
 }
 
 float FPSPlayer::ActionCamFov() const {

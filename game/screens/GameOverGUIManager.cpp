@@ -13,6 +13,7 @@ void GameOverGUIManager::Reflect(TypeBuilder<GameOverGUIManager>& t) {
     t.Field("RetryBtnObj", &GameOverGUIManager::RetryBtnObj)
         .Field("RigComponents", &GameOverGUIManager::RigComponents)
         .Field("returningToLobby", &GameOverGUIManager::returningToLobby)
+        .Field("GirlHitMessage", &GameOverGUIManager::GirlHitMessage)
         .Method("GirlDied", &GameOverGUIManager::GirlDied)
         .Method("TweenGameOver", &GameOverGUIManager::TweenGameOver)
         .Method("RetryButtonAction", &GameOverGUIManager::RetryButtonAction)
@@ -34,9 +35,11 @@ void GameOverGUIManager::CollectControls() {
 void GameOverGUIManager::GirlDied() {
     panels::SetButtonsEnabled(RigComponents, false);
     panels::SetObjectsActive(ObjectsToHide, false);
+    if (SceneObject* message = GirlHitMessage.Get()) message->SetActive(true);
 }
 
 void GameOverGUIManager::TweenGameOver() {
+    if (SceneObject* message = GirlHitMessage.Get()) message->SetActive(false);
     OpenPanel();
 }
 

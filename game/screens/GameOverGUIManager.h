@@ -5,6 +5,9 @@
 // pressed first: `returningToLobby` is the level's leaving flag, set by the retry and return
 // buttons of this panel and of the arrows-over panel.
 //
+// The hit also shows the girl-hit message at once (`GirlHitMessage`, an object of the level's
+// screens outside the panel, authored inactive); it gives way to the panel when that opens.
+//
 // What it shares with the other panel managers is PanelManager's.
 
 #include "game/screens/PanelManager.h"
@@ -25,13 +28,16 @@ public:
     RigButtons RigComponents;
     /// Set by a leaving button; a pending game-over sequence then does nothing.
     bool returningToLobby = false;
+    /// Says at once that the girl was hit (authored; may be empty).
+    engine::Ref<engine::SceneObject> GirlHitMessage;
 
     void OnCreate() override;
     void OnRemove() override;
 
-    /// Disables every rig button, deactivates every object of ObjectsToHide.
+    /// Disables every rig button, deactivates every object of ObjectsToHide, shows the
+    /// girl-hit message.
     void GirlDied();
-    /// Activates the panel and fades it in.
+    /// Hides the girl-hit message, activates the panel and fades it in.
     void TweenGameOver();
     /// Sets returningToLobby, fades the panel out, reloads the level.
     void RetryButtonAction();

@@ -18,16 +18,25 @@ namespace {
 constexpr std::string_view kMessageKey = "panel.completed.message";
 constexpr std::string_view kLastMessageKey = "panel.completed.message_last";
 
-void ChooseMessage(SceneObject& panel) {
+void ChooseMessage(SceneObject& panel, bool nextOpen) {
     Label* message = nullptr;
     for (Label* label : panel.GetComponentsInChildren<Label>(true)) {
         if (label->key == kMessageKey || label->key == kLastMessageKey) message = label;
     }
     if (!message) return;
-    Engine& game = Game();
-    const bool nextOpen = !NextLevelName(game.GetProject(), game.ActiveScene().Number()).empty();
     message->key = std::string(nextOpen ? kMessageKey : kLastMessageKey);
     message->Relabel();
+}
+
+/// The next-level button shows only where there is a next level; the return button alone
+/// takes the middle of the row.
+void PlaceButtons(SceneObject* next, SceneObject* lobby, bool nextOpen) {
+    if (next) next->SetActive(nextOpen);
+    if (lobby && next && !nextOpen) {
+        Vec3 at = lobby->GetTransform().LocalPosition();
+        at.x = 0;
+        lobby->GetTransform().SetLocalPosition(at);
+    }
 }
 
 }  // namespace
@@ -36,7 +45,14 @@ void LevelCompletionGUIManager::Reflect(TypeBuilder<LevelCompletionGUIManager>& 
     t.Field("LightingParticleObj", &LevelCompletionGUIManager::LightingParticleObj)
         .Method("LevelCompleted", &LevelCompletionGUIManager::LevelCompleted)
         .Method("TweenLevelCompletedGUI", &LevelCompletionGUIManager::TweenLevelCompletedGUI)
-        .Method("ReturnToLobbyButtonAction", &LevelCompletionGUIManager::ReturnToLobbyButtonAction);
+        .Field("NextBtnObj", &LevelCompletionGUIManager::NextBtnObj)
+        .Method("ReturnToLobbyButtonAction", &LevelCompletionGUIManager::ReturnToLobbyButtonAction)
+        .Method("NextLevelButtonAction", &LevelCompletionGUIManager::NextLevelButtonAction);
+}
+
+std::string LevelCompletionGUIManager::NextLevel() {
+    Engine& game = Game();
+    return NextLevelName(game.GetProject(), game.ActiveScene().Number());
 }
 
 void LevelCompletionGUIManager::OnCreate() {
@@ -58,12 +74,21 @@ void LevelCompletionGUIManager::LevelCompleted() {
 }
 
 void LevelCompletionGUIManager::TweenLevelCompletedGUI() {
-    ChooseMessage(Object());
+    const bool nextOpen = !NextLevel().empty();
+    ChooseMessage(Object(), nextOpen);
+    PlaceButtons(NextBtnObj.Get(), LobbyBtnObj.Get(), nextOpen);
     OpenPanel();
 }
 
 void LevelCompletionGUIManager::ReturnToLobbyButtonAction() {
     FadeOutAndLeave("Menu");
+    LightingParticleObj->SetActive(false);
+}
+
+void LevelCompletionGUIManager::NextLevelButtonAction() {
+    const std::string next = NextLevel();
+    if (next.empty()) return;
+    FadeOutAndLeave(next);
     LightingParticleObj->SetActive(false);
 }
 

@@ -2,9 +2,13 @@
 // LevelCompletionGUIManager: the level-completed panel. The level-completed sequence, 2 s of
 // real time after the last target broke, stops time, calls LevelCompleted (hides the in-level
 // controls, the whole touch rig among them, and shows the celebration effect) and then
-// TweenLevelCompletedGUI (opens the panel). Its one button goes back to the level select.
+// TweenLevelCompletedGUI (opens the panel). Its buttons go back to the level select and, where a
+// next level exists, on to that level; without one the return button takes the middle of the
+// row alone.
 //
 // What it shares with the other panel managers is PanelManager's.
+
+#include <string>
 
 #include "game/screens/PanelManager.h"
 
@@ -20,6 +24,8 @@ public:
 
     /// The effect shown with the panel (authored; a particle effect).
     engine::Ref<engine::SceneObject> LightingParticleObj;
+    /// The panel's next-level button (authored; may be empty): shown when a next level exists.
+    engine::Ref<engine::SceneObject> NextBtnObj;
 
     void OnCreate() override;
     void OnRemove() override;
@@ -30,6 +36,12 @@ public:
     void TweenLevelCompletedGUI();
     /// Fades the panel out, loads "Menu", deactivates LightingParticleObj.
     void ReturnToLobbyButtonAction();
+    /// Fades the panel out, loads the next level, deactivates LightingParticleObj; nothing on
+    /// the last level.
+    void NextLevelButtonAction();
+
+    /// The level after this one in menu order; empty on the last level and in practice.
+    static std::string NextLevel();
 
 protected:
     /// Appends the active rig's own scene object to ObjectsToHide.

@@ -449,10 +449,11 @@ TEST(ContentNames, LevelObjectsThatScriptsAndTestsUseExist) {
     const Node screens = TemplateRoot("LevelScreens");
     const Node rig = TemplateRoot("PlayerRig");
     for (const char* path :
-         {"HUD/Counters/ArrowsLabel", "HUD/Counters/TargetLabel", "HUD/BlueGemButton",
-          "HUD/PurpleGemButton", "GameOverPanel/RetryButton", "GameOverPanel/LobbyButton",
-          "PausePanel/ResumeButton", "PausePanel/RetryButton", "PausePanel/LobbyButton",
-          "LevelCompletedPanel/LobbyButton", "ArrowsOverPanel/RetryButton",
+         {"HUD/Counters/ArrowsLabel", "HUD/Counters/TargetLabel", "GemButtons/BlueGemButton",
+          "GemButtons/PurpleGemButton", "GameOverPanel/RetryButton", "GameOverPanel/LobbyButton",
+          "GirlHitMessage", "PausePanel/ResumeButton", "PausePanel/RetryButton",
+          "PausePanel/LobbyButton", "LevelCompletedPanel/LobbyButton",
+          "LevelCompletedPanel/NextButton", "ArrowsOverPanel/RetryButton",
           "ArrowsOverPanel/LobbyButton", "RatePrompt/RateDialog/RateUsButton",
           "RatePrompt/RateDialog/RateLaterButton"}) {
         EXPECT_NE(screens.Find(path), nullptr) << path;

@@ -38,7 +38,6 @@ using namespace engine;
 /// Keys of the table that no widget shows yet (texts of screens still to come); the test
 /// checks that none of them is shown, so the list cannot go stale.
 const std::set<std::string> kShownByNoWidget = {
-    "button.next",
     "button.play",
     "menu.level",
     "menu.level_number",
