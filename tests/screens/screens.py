@@ -12,8 +12,8 @@ tests/screens/reference/NAME.LANGUAGE.png.
   screens.py list                         every screen's id (NAME.LANGUAGE), one a line
   screens.py check GAME ID OUTDIR         plays one screen and compares it with its reference;
                                           on a difference writes ID.actual.png, ID.diff.png
-  screens.py update GAME [ID...]          plays the screens (all by default) and writes their
-                                          references
+  screens.py update [-j N] GAME [ID...]   plays the screens (all by default), N at once, and
+                                          writes their references
   screens.py shoot GAME OUT.png [OPTION...]   one picture for the README (see `shoot --help`)
 
 Exit status 0 when it matched (or was written), 1 when a screen differs or a run failed, 2 for
@@ -47,12 +47,13 @@ PLAY_SIZE = (640, 360)
 KEPT_SIZE = (320, 180)
 
 # A pixel differs when one of its channels is off by more than this (0..255), and a screen
-# differs when more than this share of its pixels do. A Release and a Debug build with the
-# sanitizers give the same pictures to within a few pixels of the arrow's flight (see the
-# README's tests section for the figures); the margin leaves room for the floating point of
-# other compilers and flags, while a moved panel, a missing label or another font is far above.
+# differs when more than this share of its pixels do. Measured: a Release build and a Debug
+# build with the sanitizers give the same pictures to the bit, as do runs with any number of
+# renderer threads; at 320x180 every label of the pause panel in another language is 1 % of
+# the pixels, one line of small text under half of that. The share leaves room for the floating
+# point of other compilers and flags (a few pixels along an edge) and catches a changed label.
 CHANNEL_TOLERANCE = 24
-PIXEL_SHARE_TOLERANCE = 0.01
+PIXEL_SHARE_TOLERANCE = 0.002
 
 SKIP = 77
 
@@ -296,13 +297,19 @@ def check(game, screen_id, folder):
     save(actual, actual_path)
     save(diff_picture(actual, reference), diff_path)
     print(f"{screen_id}: differs from {reference_path}: {summary} (at most "
-          f"{PIXEL_SHARE_TOLERANCE:.0%} may); the picture played is {actual_path}, the "
+          f"{PIXEL_SHARE_TOLERANCE:.1%} may); the picture played is {actual_path}, the "
           f"differing pixels are red in {diff_path}")
     return 1
 
 
 def update(game, wanted, jobs):
     REFERENCES.mkdir(parents=True, exist_ok=True)
+    if set(wanted) == set(ids()):
+        # A screen taken off the list leaves no picture behind.
+        for stale in REFERENCES.glob("*.png"):
+            if stale.name[:-len(".png")] not in wanted:
+                stale.unlink()
+                print(f"update-screens: removed {stale.name}")
 
     def one(screen_id):
         with tempfile.TemporaryDirectory(prefix="arrowtime-update-") as folder:

@@ -26,7 +26,7 @@ def scene_like():
     draw.rectangle((0, 110, 319, 179), fill=(70, 140, 50))
     draw.rectangle((90, 40, 230, 130), fill=(30, 34, 44))
     for x in range(110, 210, 6):
-        draw.rectangle((x, 60, x + 3, 66), fill=(250, 250, 250))
+        draw.rectangle((x, 60, x + 3, 66), fill=(230, 230, 230))
     return picture
 
 
@@ -66,8 +66,8 @@ class Comparison(unittest.TestCase):
         # Within: a faint light change everywhere (floating point of another build), and a few
         # pixels of a thin arrow elsewhere on its flight.
         arrow = base.copy()
-        ImageDraw.Draw(arrow).line((10, 170, 60, 120), fill=(200, 60, 40))
-        # Beyond: the panel a few pixels aside, its text gone, the whole picture another scene.
+        ImageDraw.Draw(arrow).line((10, 170, 40, 140), fill=(200, 60, 40))
+        # Beyond: the panel a few pixels aside, one line of its text gone, another scene.
         no_text = base.copy()
         ImageDraw.Draw(no_text).rectangle((100, 55, 220, 70), fill=(30, 34, 44))
         cases = [
