@@ -158,11 +158,13 @@ class Display:
 
 
 def run_game(game, args, env, what):
+    """Runs the game to its end; its standard output."""
     result = subprocess.run([str(game), *args], env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                            capture_output=True, text=True)
     if result.returncode != 0:
         raise RunFailed(f"{what}: `{game} {' '.join(args)}` exited with status "
                         f"{result.returncode}: {result.stderr.strip()[-800:]}")
+    return result.stdout
 
 
 def game_env(locale, display=None):
@@ -185,8 +187,10 @@ def prepare_settings(game, settings, locale, completed):
     run_game(game, ["--headless", "--settings", str(settings), "--frames", "3"], env,
              "the first start")
     for level in completed:
-        run_game(game, ["--headless", "--settings", str(settings), "--scene", level,
-                        "--autoplay"], env, f"playing {level}")
+        played = run_game(game, ["--headless", "--settings", str(settings), "--scene", level,
+                                 "--autoplay"], env, f"playing {level}")
+        if '"outcome":"completed"' not in played:
+            raise RunFailed(f"--autoplay did not complete {level}: {played.strip()[-400:]}")
 
 
 def take(game, out, *, at, scene=None, script="", fresh=False, completed=(), locale="en_GB.UTF-8",
