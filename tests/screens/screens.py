@@ -9,7 +9,8 @@ system locale picks it), then, for some screens, levels played to their end by -
 The picture is taken at --size 640x360 and compared at 320x180 with the reference in
 tests/screens/reference/NAME.LANGUAGE.png.
 
-  screens.py list                         every screen's id (NAME.LANGUAGE), one a line
+  screens.py list [--at]                  every screen's id (NAME.LANGUAGE), one a line (with
+                                          the picture's time, s)
   screens.py check GAME ID OUTDIR         plays one screen and compares it with its reference;
                                           on a difference writes ID.actual.png, ID.diff.png
   screens.py update [-j N] GAME [ID...]   plays the screens (all by default), N at once, and
@@ -366,7 +367,8 @@ def main(argv):
     parser = argparse.ArgumentParser(prog="screens.py", description=__doc__.split("\n\n")[0],
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
-    commands.add_parser("list", help="every screen's id")
+    p = commands.add_parser("list", help="every screen's id")
+    p.add_argument("--at", action="store_true", help="each with its picture's time, s")
     p = commands.add_parser("check", help="play one screen and compare it with its reference")
     p.add_argument("game", type=existing_game)
     p.add_argument("id")
@@ -393,7 +395,8 @@ def main(argv):
         return 2 if exit_.code else 0
     try:
         if options.command == "list":
-            print("\n".join(ids()))
+            for screen_id in ids():
+                print(f"{screen_id} {find(screen_id)[0].at:g}" if options.at else screen_id)
             return 0
         if options.command == "check":
             find(options.id)
