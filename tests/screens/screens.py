@@ -92,6 +92,8 @@ SCREENS = [
     Screen("shot", scene="L1", script=POT_SHOT, at=2.6),
     Screen("paused", scene="L1", script="1 press Pause\n1.1 release Pause\n", at=2),
     Screen("completed", scene="L1", script=POT_SHOT, at=10.5),
+    # The hit on the girl says so at once, before the game-over panel.
+    Screen("girl-hit", scene="L1", script=GIRL_SHOT, at=3.2),
     Screen("game-over", scene="L1", script=GIRL_SHOT, at=7.5),
     Screen("arrows-over", scene="L1", script=SKY_SHOTS, at=9),
     # Scene 5 asks for a rating at its start.
