@@ -32,6 +32,10 @@ struct WindowedOptions {
     /// window closed, the screenshot written, the script's quit) or every `every` s.
     std::vector<std::string> watch;
     std::optional<double> every;
+    /// Write the run's replay to this file at its end.
+    std::optional<std::string> record;
+    /// Play this replay on screen, at the pace it was recorded.
+    std::optional<std::string> replay;
 };
 
 /// Runs until the window closes; returns the exit status.
