@@ -282,6 +282,10 @@ private:
     /// A watched name that turns out ambiguous ends the run after the frame it was sampled in.
     void Sample() {
         if (inputs_.watches.empty() || watchError_) return;
+        // A script's quit comes before the frame after the last one: that frame's line may be
+        // out already.
+        if (sampledFrame_ == engine_.Clock().frame) return;
+        sampledFrame_ = engine_.Clock().frame;
         ordered_json line = Stamp(engine_.Clock().frame, engine_.Clock().real);
         try {
             line["values"] = SampleAll(engine_, inputs_.watches);
@@ -301,6 +305,7 @@ private:
     std::unique_ptr<Autoplay> autoplay_;
     std::optional<double> outcomeAt_;
     std::optional<std::string> watchError_;
+    std::optional<uint64_t> sampledFrame_;
     bool sawPlayer_ = false;
     bool ended_ = false;
 };
