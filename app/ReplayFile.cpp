@@ -475,9 +475,7 @@ std::variant<Replay, ReplayError> DecodeReplay(const std::vector<uint8_t>& bytes
         for (size_t i = 0; i < sizeof kMagic + 1; ++i) r.U8();
         replay.start = DecodeStart(r);
         const uint64_t frames = r.Varint();
-        // Every frame but the quiet ones takes at least two bytes.
-        if (frames > (uint64_t{1} << 40)) throw Reader::Fault{"an impossible frame count"};
-        replay.frames.resize(frames);
+        replay.frameCount = frames;
         uint64_t next = 0;
         StepState steps;
         while (r.Left() > 0) {
@@ -485,7 +483,8 @@ std::variant<Replay, ReplayError> DecodeReplay(const std::vector<uint8_t>& bytes
             if (quiet >= frames - std::min(next, frames) || next >= frames)
                 throw Reader::Fault{"more frames than it counts"};
             next += quiet;
-            ReplayFrame& frame = replay.frames[next++];
+            ReplayFrame& frame = replay.frames.emplace_back();
+            frame.index = next++;
             for (uint8_t tag = r.U8(); tag != kEndOfFrame; tag = r.U8())
                 frame.items.push_back(DecodeItem(tag, r, steps));
         }

@@ -66,12 +66,16 @@ struct Scene {
 using Item = std::variant<Step, Scale, ScreenSize, Look, Scene, engine::queued::Event>;
 }  // namespace replay
 
+/// A frame that holds something (the others are quiet: a fixed step and nothing else).
 struct ReplayFrame {
+    uint64_t index = 0;  ///< 0 for the run's first frame
     std::vector<replay::Item> items;
 };
 
 struct Replay {
     ReplayStart start;
+    uint64_t frameCount = 0;
+    /// The frames that hold something, in order.
     std::vector<ReplayFrame> frames;
 };
 

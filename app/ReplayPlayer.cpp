@@ -41,10 +41,16 @@ std::unique_ptr<engine::ClockSource> ReplayPlayer::MakeClock() {
     return std::make_unique<Clock>(*this);
 }
 
+const ReplayFrame* ReplayPlayer::Recorded(uint64_t frame) const {
+    if (record_ >= replay_.frames.size() || replay_.frames[record_].index != frame) return nullptr;
+    return &replay_.frames[record_];
+}
+
 double ReplayPlayer::StepOf(uint64_t frame) const {
     const double fixed = replay_.start.fixedDt.value_or(kSteadyFallbackDt);
-    if (frame >= replay_.frames.size()) return fixed;
-    for (const replay::Item& item : replay_.frames[frame].items) {
+    const ReplayFrame* recorded = Recorded(frame);
+    if (!recorded) return fixed;
+    for (const replay::Item& item : recorded->items) {
         if (const auto* step = std::get_if<replay::Step>(&item)) return step->dt;
     }
     return fixed;
@@ -88,7 +94,10 @@ std::optional<std::string> ReplayPlayer::BeforeFrame(engine::Engine& engine) {
             number, what);
     };
     auto& input = engine.Service<engine::InputSystem>();
-    for (const replay::Item& item : replay_.frames[next_].items) {
+    const ReplayFrame* recorded = Recorded(next_);
+    if (recorded) ++record_;
+    const std::vector<replay::Item> none;
+    for (const replay::Item& item : recorded ? recorded->items : none) {
         if (const auto* scale = std::get_if<replay::Scale>(&item)) {
             scale_ = scale->scale;
         } else if (const auto* size = std::get_if<replay::ScreenSize>(&item)) {

@@ -26,10 +26,10 @@ public:
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
     const ReplayStart& Start() const { return replay_.start; }
-    uint64_t Frames() const { return replay_.frames.size(); }
+    uint64_t Frames() const { return replay_.frameCount; }
     /// Frames played so far.
     uint64_t Played() const { return next_; }
-    bool Done() const { return next_ >= replay_.frames.size(); }
+    bool Done() const { return next_ >= replay_.frameCount; }
 
     /// The engine's clock: the recorded steps, then the fixed step (1/60 s for a steady clock's
     /// replay) once the recording is over.
@@ -44,10 +44,13 @@ public:
 
 private:
     class Clock;
+    /// The recorded items of frame `frame` (from the record at `record_` on), or null.
+    const ReplayFrame* Recorded(uint64_t frame) const;
     double StepOf(uint64_t frame) const;
 
     Replay replay_;
     uint64_t next_ = 0;
+    size_t record_ = 0;
     float scale_ = 1;
     double nextDt_ = 0;
 };

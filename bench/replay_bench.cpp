@@ -82,7 +82,7 @@ void Resimulate(benchmark::State& state, const std::string& level) {
     }
     auto decoded = app::DecodeReplay(*app::ReadBytes(file), file);
     const app::Replay& replay = std::get<app::Replay>(decoded);
-    const double frames = static_cast<double>(replay.frames.size());
+    const double frames = static_cast<double>(replay.frameCount);
     const double realSeconds = frames * replay.start.fixedDt.value_or(1.0 / 60);
     app::HeadlessOptions o;
     o.contentRoot = kContent;

@@ -260,12 +260,14 @@ TEST(Replay, ReplayOfAnotherVersionIsRefused) {
     // The frames re-encoded as they were.
     std::vector<uint8_t> records;
     app::StepState steps;
+    uint64_t next = 0;
     for (const app::ReplayFrame& frame : replay.frames) {
-        app::EncodeVarint(0, records);
+        app::EncodeVarint(frame.index - next, records);
+        next = frame.index + 1;
         for (const auto& item : frame.items) app::EncodeItem(item, steps, records);
         records.push_back(app::kEndOfFrame);
     }
-    WriteBytes(file, app::EncodeReplay(replay.start, replay.frames.size(), records));
+    WriteBytes(file, app::EncodeReplay(replay.start, replay.frameCount, records));
     const ExeRun run = RunExe("--headless --replay " + file);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("0.0.1"), std::string::npos) << run.err;
@@ -361,7 +363,7 @@ TEST(Replay, EachLevelsLastReplayIsKeptBesideTheSettings) {
     const auto before = Bytes(kept);
     ASSERT_EQ(RunExe("--headless --settings " + settings + " --scene L1-3 --frames 60").status, 0);
     EXPECT_NE(Bytes(kept), before);
-    EXPECT_EQ(Decoded(kept).frames.size(), 60u);
+    EXPECT_EQ(Decoded(kept).frameCount, 60u);
     ASSERT_EQ(RunExe("--headless --settings " + settings + " --scene Menu --frames 30").status, 0);
     EXPECT_FALSE(fs::exists(dir / "replays/Menu.replay"));
 }
@@ -422,23 +424,25 @@ TEST(ReplayFormat, EveryItemSurvivesTheRoundTrip) {
     EXPECT_EQ(r.start.settings[0].entry.i, -5);
     EXPECT_EQ(r.start.settings[1].entry.f, 0.25f);
     EXPECT_EQ(r.start.settings[2].entry.s, "th");
-    ASSERT_EQ(r.frames.size(), count);
-    const size_t at[] = {0, 4, 6};
+    EXPECT_EQ(r.frameCount, count);
+    // The frames that hold something, where the quiet ones before them put them.
+    ASSERT_EQ(r.frames.size(), frames.size());
+    const uint64_t at[] = {0, 4, 6};
     for (size_t i = 0; i < frames.size(); ++i) {
-        ASSERT_EQ(r.frames[at[i]].items.size(), frames[i].size()) << "frame " << at[i];
+        EXPECT_EQ(r.frames[i].index, at[i]);
+        ASSERT_EQ(r.frames[i].items.size(), frames[i].size()) << "frame " << at[i];
         for (size_t j = 0; j < frames[i].size(); ++j) {
             // Encoding again gives the same bytes: every field came back.
             std::vector<uint8_t> want, got;
             app::StepState a, b;
             app::EncodeItem(frames[i][j], a, want);
-            app::EncodeItem(r.frames[at[i]].items[j], b, got);
+            app::EncodeItem(r.frames[i].items[j], b, got);
             EXPECT_EQ(got, want) << "frame " << at[i] << " item " << j;
         }
     }
-    for (size_t f : {1, 2, 3, 5, 7, 8}) EXPECT_TRUE(r.frames[f].items.empty()) << f;
     // Steps come back as the very doubles they were.
     EXPECT_EQ(std::get<Step>(r.frames[0].items[0]).dt, 1.0 / 60);
-    EXPECT_EQ(std::get<Step>(r.frames[6].items[0]).dt, 0.0123);
+    EXPECT_EQ(std::get<Step>(r.frames[2].items[0]).dt, 0.0123);
 }
 
 TEST(ReplayFormat, ValuesNoRunMakesAreRefusedEvenWithAGoodChecksum) {
