@@ -19,7 +19,7 @@ namespace {
 struct RawOptions {
     bool headless = false, log = false, autoplay = false, windowed = false, fullscreen = false;
     std::optional<std::string> scene, seconds, frames, dt, settings, every, seed, size, content,
-        script, screenshot, at, record, replay;
+        script, screenshot, at, record, replay, from, until;
     std::vector<std::string> watch;
 };
 
@@ -120,6 +120,8 @@ void RefuseIgnored(const RawOptions& raw) {
     }
     if (raw.headless) {
         constexpr const char* kWindowOnly = "only for a run in a window (a headless run has none)";
+        if (raw.from) refuse("--from", kWindowOnly);
+        if (raw.until) refuse("--until", kWindowOnly);
         if (raw.screenshot) refuse("--screenshot", kWindowOnly);
         if (raw.at) refuse("--at", kWindowOnly);
         if (raw.windowed) refuse("--windowed", kWindowOnly);
@@ -134,6 +136,9 @@ void RefuseIgnored(const RawOptions& raw) {
     if (raw.log) refuse("--log", kHeadlessOnly);
     if (raw.at && !raw.screenshot)
         refuse("--at", "gives the time of a --screenshot; there is none");
+    constexpr const char* kReplayPart = "shows part of a --replay; there is none";
+    if (raw.from && !raw.replay) refuse("--from", kReplayPart);
+    if (raw.until && !raw.replay) refuse("--until", kReplayPart);
 }
 
 void CheckCommon(const RawOptions& raw, HeadlessOptions& h) {
@@ -203,6 +208,11 @@ WindowedOptions CheckWindowed(const RawOptions& raw, const HeadlessOptions& h) {
     w.every = h.every;
     w.record = h.record;
     w.replay = h.replay;
+    if (raw.from) w.replayFrom = Number("--from", *raw.from, 0, kMaxRunSeconds, false, "seconds");
+    if (raw.until)
+        w.replayUntil = Number("--until", *raw.until, 0, kMaxRunSeconds, false, "seconds");
+    if (w.replayFrom && w.replayUntil && *w.replayUntil < *w.replayFrom)
+        throw Refusal{"--until: comes before --from"};
     return w;
 }
 
@@ -245,6 +255,8 @@ std::variant<CommandLine, int> ParseCommandLine(const std::vector<std::string>& 
           "Write the frame at --at seconds to this PNG and quit (fixed 1/60 s frames)");
     value("--at", raw.at, "Time of the --screenshot frame, s of real time (default 2)");
     value("--record", raw.record, "Write the run's replay to FILE at its end");
+    value("--from", raw.from, "With --replay in a window: show it from S s of its real time");
+    value("--until", raw.until, "With --replay in a window: end it at S s of its real time");
     value("--replay", raw.replay,
           "Play the replay in FILE (headless: exactly its frames unless --seconds or --frames)");
 

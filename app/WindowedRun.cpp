@@ -201,10 +201,17 @@ int RunWindowed(const WindowedOptions& options) {
     WatchPrinter printer(std::move(watches), options.every, std::cout);
     bool away = false;
     bool firstFrame = true;
-    // A replay on the steady clock keeps the recorded pace: each frame waits for its time.
-    const auto paceStart = std::chrono::steady_clock::now();
+    // A replay on the steady clock keeps the recorded pace: each frame waits for its time. A
+    // replay shown from --from runs ahead unseen and unheard until then.
+    const double showFrom = player ? options.replayFrom.value_or(0) : 0;
+    auto paceStart = std::chrono::steady_clock::now();
+    bool ahead = showFrom > 0;
+    if (ahead) sound.Mute(true);
     while (!window.QuitRequested()) {
         if (player && player->Done()) break;
+        if (player && options.replayUntil &&
+            player->NextFrameTime(*engine) > *options.replayUntil + 1e-9)
+            break;
         // A replay takes no input from the player: it plays what was recorded.
         window.PollEvents(
             [&](const SDL_Event& e) {
@@ -264,11 +271,18 @@ int RunWindowed(const WindowedOptions& options) {
             status = kExitLoadFailed;
             break;
         }
-        if (player && !capture) {
+        if (ahead && frameTime >= showFrom - 1e-9) {
+            ahead = false;
+            sound.Mute(false);
+            paceStart = std::chrono::steady_clock::now();
+        }
+        if (player && !capture && !ahead) {
             std::this_thread::sleep_until(
                 paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                std::chrono::duration<double>(frameTime)));
+                                std::chrono::duration<double>(frameTime - showFrom)));
         }
+        // The first frame draws all the same: the driver starts up in it (see OpenWindow).
+        render.SetDrawing(!ahead || firstFrame);
         FirstOrLaterFrame(*engine, firstFrame);
         replays.AfterFrame(*engine);
         if (autoplay) autoplay->AfterFrame(*engine);

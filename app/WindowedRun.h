@@ -36,6 +36,9 @@ struct WindowedOptions {
     std::optional<std::string> record;
     /// Play this replay on screen, at the pace it was recorded.
     std::optional<std::string> replay;
+    /// Show the replay from this real time of the recording on (the frames before run as fast
+    /// as they go, drawn and heard by nobody), and end it at `replayUntil`, s.
+    std::optional<double> replayFrom, replayUntil;
 };
 
 /// Runs until the window closes; returns the exit status.
