@@ -3,6 +3,8 @@
 //    executable does it (engine, content and every frame); counters: the recording's real time
 //    over the wall time (x_real_time), microseconds per frame, the file's bytes per minute of
 //    play.
+//  - StartUp/LEVEL: the same run stopped after its first frame (engine, content hash, scene
+//    load): what Resimulate spends before the re-simulation proper.
 //  - RecordFrame/quiet and /busy: what recording adds to a frame: a fixed clock without input
 //    (quiet), and a steady clock's step with a mouse motion and a key every frame (busy, a
 //    player's look around); counters: heap allocations per recorded frame after the first
@@ -72,6 +74,22 @@ std::string Recorded(const std::string& level) {
     if (app::RunHeadless(o, out, err) != 0) return {};
     gMade.push_back(path);
     return path;
+}
+
+void StartUp(benchmark::State& state, const std::string& level) {
+    const std::string file = Recorded(level);
+    if (file.empty()) {
+        state.SkipWithError("the level's autoplay run failed");
+        return;
+    }
+    app::HeadlessOptions o;
+    o.contentRoot = kContent;
+    o.replay = file;
+    o.frames = 1;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(app::RunHeadless(o, out, err));
+    }
 }
 
 void Resimulate(benchmark::State& state, const std::string& level) {
@@ -147,6 +165,8 @@ void SetUp() {
 
 BENCHMARK_CAPTURE(Resimulate, L1, std::string("L1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Resimulate, L1_8, std::string("L1-8"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, L1, std::string("L1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, L1_8, std::string("L1-8"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RecordFrames, quiet, false);
 BENCHMARK_CAPTURE(RecordFrames, busy, true);
 
