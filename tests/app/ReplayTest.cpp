@@ -323,6 +323,17 @@ TEST(Replay, OptionsTheReplayHoldsAreRefused) {
             EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
         }
     }
+    // The part of a replay a window shows: only with a replay, only in a window, in order.
+    const std::vector<std::string> parts = {
+        "--scene L1 --from 1", "--scene L1 --until 2", "--headless --replay " + file + " --from 1",
+        "--replay " + file + " --from 3 --until 2", "--replay " + file + " --from -1"};
+    for (const std::string& line : parts) {
+        const ExeRun run = RunExe(line);
+        EXPECT_EQ(run.status, 2) << line << ": " << run.err;
+        EXPECT_TRUE(run.err.find("--from") != std::string::npos ||
+                    run.err.find("--until") != std::string::npos)
+            << line << ": " << run.err;
+    }
     const ExeRun unwritable = RunExe("--headless --scene L1 --record /nonexistent/x.replay");
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.err.find("--record"), std::string::npos) << unwritable.err;
