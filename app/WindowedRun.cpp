@@ -1,6 +1,7 @@
 #include "app/WindowedRun.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <iostream>
@@ -16,6 +17,8 @@
 #include "app/ReplaySession.h"
 #include "app/RunInputs.h"
 #include "app/Types.h"
+#include "app/WinningShotReplay.h"
+#include "game/screens/ReplayButton.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -201,6 +204,7 @@ int RunWindowed(const WindowedOptions& options) {
     WatchPrinter printer(std::move(watches), options.every, std::cout);
     bool away = false;
     bool firstFrame = true;
+    WinningShotReplay winningShot;
     // A replay on the steady clock keeps the recorded pace: each frame waits for its time. A
     // replay shown from --from runs ahead unseen and unheard until then.
     const double showFrom = player ? options.replayFrom.value_or(0) : 0;
@@ -303,6 +307,31 @@ int RunWindowed(const WindowedOptions& options) {
         if (RunFinished(*engine)) break;
         printer.AfterFrame(*engine, before);
         if (printer.Error()) break;
+        winningShot.AfterFrame(*engine);
+        // The panel's "Replay": only a run the player plays shows it (a screenshot's or a
+        // replay's frames must stay as recorded).
+        if (game::ReplayButton::TakeRequest() && !capture && !player && replays.Recorder()) {
+            sound.Mute(true);
+            std::vector<std::string> extra;
+            if (options.fullscreen) extra.push_back("--fullscreen");
+            for (const std::string& w : options.watch) extra.insert(extra.end(), {"--watch", w});
+            if (options.every)
+                extra.insert(extra.end(), {"--every", fmt::format("{}", *options.every)});
+            const std::string error =
+                winningShot.Show(*replays.Recorder(), options.contentRoot, extra, [&window] {
+                    // This window holds still meanwhile: its events are read and dropped.
+                    window.PollEvents([](const SDL_Event&) {}, [](engine::WindowEvent) {});
+                });
+            if (!error.empty())
+                std::cerr << "Replay: the winning shot is not shown: " << error << '\n';
+            // The replay's window had the focus: this one takes it back, else it would hold
+            // still as a window in the background does.
+            SDL_RaiseWindow(window.Handle());
+            SDL_SetWindowInputFocus(window.Handle());
+            sound.Mute(false);
+            input.ReleaseAll();
+            engine->Source().Skip();
+        }
     }
     if (status == 0) printer.AtEnd(*engine);
     if (printer.Error()) {

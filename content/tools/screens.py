@@ -110,6 +110,14 @@ def level_screens_template():
         gem_button("PurpleGemButton", (-150, -150), PURPLE_GEM, "UsePurpleGem", "gem.purple_hint"),
     ])
 
+    def replay_button():
+        """The winning shot shown again, left of the panel's other buttons."""
+        replay = button("ReplayButton", "button.replay", (-(panel_button[0] + 15), -110), panel_button,
+                        [click("LevelCompletedPanel/ReplayButton", "ReplayButton", "ShowReplay")], icon="Play",
+                        colour=BUTTON_DARK)
+        replay["components"].append(comp("ReplayButton"))
+        return replay
+
     # Wide enough that the longest caption ("Продолжить") fits beside its icon without going below its floor size.
     panel_button = (190, 64)
 
@@ -160,7 +168,7 @@ def level_screens_template():
     ], [
         label("Title", "panel.completed.title", (0, 110), (560, 60), font=44, bold=True, colour=[1, 0.88, 0.35, 1]),
         label("Message", "panel.completed.message", (0, 30), (540, 80), font=24, wrap=True),
-    ] + manager_buttons("LevelCompletedPanel", "LevelCompletionGUIManager", retry=False))
+    ] + manager_buttons("LevelCompletedPanel", "LevelCompletionGUIManager", retry=False) + [replay_button()])
     arrows_over = panel("ArrowsOverPanel", (560, 340), [
         alpha_tween(0.35),
         comp("ArrowsOverGUIManager", LobbyBtnObj="ArrowsOverPanel/LobbyButton",

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -486,3 +487,86 @@ TEST(ReplayFormat, ValuesNoRunMakesAreRefusedEvenWithAGoodChecksum) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Every stored key and value of a settings file, as text.
+std::map<std::string, std::string> StoredValues(const std::string& path) {
+    engine::StoredSettings store(path);
+    std::map<std::string, std::string> values;
+    for (const std::string& key : store.Keys()) {
+        const auto e = store.Find(key);
+        values[key] = !e                                               ? "?"
+                      : e->kind == engine::StoredSettings::Kind::Int   ? std::to_string(e->i)
+                      : e->kind == engine::StoredSettings::Kind::Float ? std::to_string(e->f)
+                                                                       : "\"" + e->s + "\"";
+    }
+    return values;
+}
+
+/// A window run of L1 that breaks the pot and, when `replay`, clicks the completed panel's
+/// "Replay"; its watch lines and its settings' stored values.
+struct PanelRun {
+    std::vector<nlohmann::json> lines;
+    std::map<std::string, std::string> stored;
+};
+
+PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
+    const std::string settings = dir / (replay ? "with.db" : "without.db");
+    WriteText(dir / "panel.script", std::string("3 aim ClayPot1 1\n"
+                                                "3.1 press Fire\n"
+                                                "4.5 release Fire\n") +
+                                        (replay ? "18 click ReplayButton\n" : "") + "21 quit\n");
+    const std::string cmd = std::string("xvfb-run -a ") + ARROWTIME_EXE + " --settings " +
+                            settings + " --scene L1 --script " + dir / "panel.script" +
+                            " --watch time.scale --watch LevelCompletedPanel:active "
+                            "--watch settings.L1 --every 0.1 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    PanelRun run;
+    if (!p) return run;
+    std::array<char, 4096> buf{};
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const std::string& line : WatchLines(out))
+        run.lines.push_back(nlohmann::json::parse(line));
+    run.stored = StoredValues(settings);
+    return run;
+}
+
+}  // namespace
+
+TEST(Replay, PanelsReplayShowsTheWinningShotAndStoresNothing) {
+    Scratch dir;
+    const PanelRun without = PlayL1InAWindow(dir, false);
+    const PanelRun with = PlayL1InAWindow(dir, true);
+    ASSERT_FALSE(without.lines.empty());
+    ASSERT_FALSE(with.lines.empty());
+    EXPECT_EQ(with.lines.back()["values"]["settings.L1"], 1) << "the level was completed";
+
+    // The replay's own lines (its watches follow the run's) start again from the first frame and
+    // end where the panel opened; the run's own lines go on after them.
+    size_t start = 0;
+    uint64_t before = 0;
+    for (size_t i = 0; i < with.lines.size() && !start; ++i) {
+        const uint64_t frame = with.lines[i]["frame"].get<uint64_t>();
+        if (i > 0 && frame < before) start = i;
+        before = std::max(before, frame);
+    }
+    ASSERT_GT(start, 0u) << "no replay was shown";
+    size_t end = start;
+    while (end < with.lines.size() && with.lines[end]["frame"].get<uint64_t>() <= before) ++end;
+    bool bulletTime = false;
+    for (size_t i = start; i < end; ++i)
+        bulletTime = bulletTime || with.lines[i]["values"]["time.scale"].get<double>() < 0.5;
+    EXPECT_TRUE(bulletTime) << "the shot's action camera in bullet time";
+    EXPECT_EQ(with.lines[end - 1]["values"]["LevelCompletedPanel:active"], true)
+        << "the replay goes on to the panel";
+    EXPECT_LT(end, with.lines.size()) << "the run goes on after the replay";
+    EXPECT_EQ(with.lines.back()["values"]["LevelCompletedPanel:active"], true)
+        << "back to the panel";
+
+    // Nothing stored changed for it: the same values as the run that did not ask for it.
+    EXPECT_EQ(with.stored, without.stored);
+}
