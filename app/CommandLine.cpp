@@ -19,7 +19,7 @@ namespace {
 struct RawOptions {
     bool headless = false, log = false, autoplay = false, windowed = false, fullscreen = false;
     std::optional<std::string> scene, seconds, frames, dt, settings, every, seed, size, content,
-        script, screenshot, at;
+        script, screenshot, at, record, replay, from, until;
     std::vector<std::string> watch;
 };
 
@@ -80,21 +80,23 @@ void NotEmpty(const std::string& option, const std::optional<std::string>& value
     if (value && value->empty()) throw Refusal{fmt::format("{}: expected {}", option, what)};
 }
 
-// A run's screenshot must be writable before the run starts, not found unwritable at its end.
-void WritableFile(const std::string& path) {
+// A run's screenshot or replay must be writable before the run starts, not found unwritable at
+// its end.
+void WritableFile(const std::string& path, const char* option = "--screenshot",
+                  const char* what = "a PNG file") {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path file(path);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (fs::is_directory(file, ec)) {
-        throw Refusal{fmt::format("--screenshot: {} is a folder; expected a PNG file to write",
-                                  Quoted(path))};
+        throw Refusal{
+            fmt::format("{}: {} is a folder; expected {} to write", option, Quoted(path), what)};
     }
     if (!fs::is_directory(folder, ec) || access(folder.c_str(), W_OK) != 0) {
         throw Refusal{
-            fmt::format("--screenshot: cannot write {}: {} is not a folder this "
+            fmt::format("{}: cannot write {}: {} is not a folder this "
                         "program may write to",
-                        Quoted(path), Quoted(folder.string()))};
+                        option, Quoted(path), Quoted(folder.string()))};
     }
 }
 
@@ -103,8 +105,23 @@ void RefuseIgnored(const RawOptions& raw) {
     const auto refuse = [](const char* option, const char* why) {
         throw Refusal{fmt::format("{}: {}", option, why)};
     };
+    if (raw.replay) {
+        // A replay carries its own start, clock and input.
+        constexpr const char* kRecorded = "does not combine with --replay (the replay holds it)";
+        if (raw.scene) refuse("--scene", kRecorded);
+        if (raw.script) refuse("--script", kRecorded);
+        if (raw.autoplay) refuse("--autoplay", kRecorded);
+        if (raw.seed) refuse("--seed", kRecorded);
+        if (raw.dt) refuse("--dt", kRecorded);
+        if (raw.size) refuse("--size", kRecorded);
+        if (raw.settings)
+            refuse("--settings",
+                   "does not combine with --replay (a replay changes nothing stored)");
+    }
     if (raw.headless) {
         constexpr const char* kWindowOnly = "only for a run in a window (a headless run has none)";
+        if (raw.from) refuse("--from", kWindowOnly);
+        if (raw.until) refuse("--until", kWindowOnly);
         if (raw.screenshot) refuse("--screenshot", kWindowOnly);
         if (raw.at) refuse("--at", kWindowOnly);
         if (raw.windowed) refuse("--windowed", kWindowOnly);
@@ -119,6 +136,9 @@ void RefuseIgnored(const RawOptions& raw) {
     if (raw.log) refuse("--log", kHeadlessOnly);
     if (raw.at && !raw.screenshot)
         refuse("--at", "gives the time of a --screenshot; there is none");
+    constexpr const char* kReplayPart = "shows part of a --replay; there is none";
+    if (raw.from && !raw.replay) refuse("--from", kReplayPart);
+    if (raw.until && !raw.replay) refuse("--until", kReplayPart);
 }
 
 void CheckCommon(const RawOptions& raw, HeadlessOptions& h) {
@@ -131,6 +151,13 @@ void CheckCommon(const RawOptions& raw, HeadlessOptions& h) {
     if (raw.settings) h.settings = *raw.settings;
     if (raw.content) h.contentRoot = *raw.content;
     if (raw.script) h.script = raw.script;
+    NotEmpty("--replay", raw.replay, "a replay file to play");
+    NotEmpty("--record", raw.record, "a replay file to write");
+    if (raw.replay) h.replay = raw.replay;
+    if (raw.record) {
+        WritableFile(*raw.record, "--record", "a replay file");
+        h.record = raw.record;
+    }
     if (raw.seed) {
         h.seed = Whole<uint64_t>("--seed", *raw.seed, 0, UINT64_MAX, "a whole number");
         h.seedGiven = true;
@@ -179,6 +206,13 @@ WindowedOptions CheckWindowed(const RawOptions& raw, const HeadlessOptions& h) {
     w.script = h.script;
     w.watch = h.watch;
     w.every = h.every;
+    w.record = h.record;
+    w.replay = h.replay;
+    if (raw.from) w.replayFrom = Number("--from", *raw.from, 0, kMaxRunSeconds, false, "seconds");
+    if (raw.until)
+        w.replayUntil = Number("--until", *raw.until, 0, kMaxRunSeconds, false, "seconds");
+    if (w.replayFrom && w.replayUntil && *w.replayUntil < *w.replayFrom)
+        throw Refusal{"--until: comes before --from"};
     return w;
 }
 
@@ -220,6 +254,11 @@ std::variant<CommandLine, int> ParseCommandLine(const std::vector<std::string>& 
     value("--screenshot", raw.screenshot,
           "Write the frame at --at seconds to this PNG and quit (fixed 1/60 s frames)");
     value("--at", raw.at, "Time of the --screenshot frame, s of real time (default 2)");
+    value("--record", raw.record, "Write the run's replay to FILE at its end");
+    value("--from", raw.from, "With --replay in a window: show it from S s of its real time");
+    value("--until", raw.until, "With --replay in a window: end it at S s of its real time");
+    value("--replay", raw.replay,
+          "Play the replay in FILE (headless: exactly its frames unless --seconds or --frames)");
 
     // CLI11 reads a vector of arguments from its back.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

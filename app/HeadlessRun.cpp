@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "app/ReplaySession.h"
 #include "app/Script.h"
 #include "app/Types.h"
 #include "app/Watch.h"
@@ -101,8 +102,8 @@ bool ReadInputs(const HeadlessOptions& options, RunInputs& inputs, std::ostream&
 
 /// The engine of the run and the number of its first scene; null (the status in `status`) when
 /// the content fails to load or the scene is unknown.
-std::unique_ptr<engine::Engine> MakeEngine(const HeadlessOptions& options, int& scene, int& status,
-                                           std::ostream& err) {
+std::unique_ptr<engine::Engine> MakeEngine(const HeadlessOptions& options, ReplaySession& replays,
+                                           int& scene, int& status, std::ostream& err) {
     // No sound device: a silent one that still records what was played.
     engine::AudioOptions audio;
     audio.device = engine::AudioDeviceKind::Silent;
@@ -112,9 +113,9 @@ std::unique_ptr<engine::Engine> MakeEngine(const HeadlessOptions& options, int& 
 
     engine::EngineOptions eo;
     eo.contentRoot = options.contentRoot;
-    eo.clock = std::make_unique<engine::ManualClock>(options.dt);
+    eo.clock = replays.MakeClock(std::make_unique<engine::ManualClock>(options.dt));
     eo.settingsPath = options.settings;
-    if (options.seedGiven) eo.seed = options.seed;
+    if (const auto seed = replays.Seed()) eo.seed = *seed;
     eo.threadedLoading = false;
 
     std::unique_ptr<engine::Engine> engine;
@@ -125,11 +126,11 @@ std::unique_ptr<engine::Engine> MakeEngine(const HeadlessOptions& options, int& 
         status = kExitLoadFailed;
         return nullptr;
     }
-    ConfigureHeadlessPlatform(*engine, options.width, options.height);
-    scene = options.scene ? engine->GetProject().SceneNumber(*options.scene) : 0;
+    ConfigureHeadlessPlatform(*engine, replays.Width(), replays.Height());
+    const std::optional<std::string> first = replays.Scene();
+    scene = first ? engine->GetProject().SceneNumber(*first) : 0;
     if (scene < 0) {
-        err << "unknown scene \"" << engine::Excerpt(*options.scene)
-            << "\": not in the scene list\n";
+        err << "unknown scene \"" << engine::Excerpt(*first) << "\": not in the scene list\n";
         status = kExitBadInput;
         return nullptr;
     }
@@ -166,33 +167,47 @@ private:
 /// values after it, until the run's length, a script's quit or an autoplay outcome.
 class HeadlessLoop {
 public:
-    HeadlessLoop(const HeadlessOptions& options, RunInputs& inputs, engine::Engine& engine,
-                 std::ostream& out, std::ostream& err)
-        : options_(options), inputs_(inputs), engine_(engine), out_(out), err_(err) {
+    HeadlessLoop(const HeadlessOptions& options, RunInputs& inputs, ReplaySession& replays,
+                 engine::Engine& engine, std::ostream& out, std::ostream& err)
+        : options_(options),
+          inputs_(inputs),
+          replays_(replays),
+          engine_(engine),
+          out_(out),
+          err_(err) {
         if (options.autoplay)
             autoplay_ = std::make_unique<Autoplay>(
                 [&out](const std::string& line) { out << line << '\n'; });
     }
 
     int Run() {
+        const ReplayPlayer* player = replays_.Player();
+        const double dt = replays_.FixedDt().value_or(options_.dt);
+        // A replay without a run length runs exactly its recorded frames.
         const long long lastFrame =
-            options_.frames
-                ? *options_.frames
-                : std::llround(options_.seconds.value_or(HeadlessOptions::kDefaultSeconds) /
-                               options_.dt);
+            options_.frames ? *options_.frames
+            : player && !options_.seconds
+                ? static_cast<long long>(player->Frames())
+                : std::llround(options_.seconds.value_or(HeadlessOptions::kDefaultSeconds) / dt);
         for (long long frame = 1; frame <= lastFrame; ++frame) {
             if (!RunScript(frame)) {
                 Sample();
                 break;
             }
             if (autoplay_) autoplay_->BeforeFrame(engine_);
+            if (std::optional<std::string> parted = replays_.BeforeFrame(engine_)) {
+                err_ << *parted << '\n';
+                return kExitLoadFailed;
+            }
+            const double before = engine_.Clock().real;
             engine_.Frame();
+            replays_.AfterFrame(engine_);
             if (std::optional<int> status = AfterFrame()) return *status;
             if (ended_) {
                 Sample();
                 break;
             }
-            if (frame == lastFrame || SampleDue(frame)) Sample();
+            if (frame == lastFrame || SampleDue(frame, before)) Sample();
             if (watchError_) break;
         }
         out_.flush();
@@ -255,18 +270,22 @@ private:
         return std::nullopt;
     }
 
-    /// With --every: the first frame, and each frame that crosses a multiple of it.
-    bool SampleDue(long long frame) const {
+    /// With --every: the first frame, and each frame that crosses a multiple of it (real time
+    /// went from `before` to the clock's now).
+    bool SampleDue(long long frame, double before) {
         if (!options_.every) return false;
         if (frame == 1) return true;
-        const double before = HeadlessTime(frame - 1, options_.dt) / *options_.every;
-        const double now = HeadlessTime(frame, options_.dt) / *options_.every;
-        return std::floor(now + 1e-9) > std::floor(before + 1e-9);
+        const double now = engine_.Clock().real / *options_.every;
+        return std::floor(now + 1e-9) > std::floor(before / *options_.every + 1e-9);
     }
 
     /// A watched name that turns out ambiguous ends the run after the frame it was sampled in.
     void Sample() {
         if (inputs_.watches.empty() || watchError_) return;
+        // A script's quit comes before the frame after the last one: that frame's line may be
+        // out already.
+        if (sampledFrame_ == engine_.Clock().frame) return;
+        sampledFrame_ = engine_.Clock().frame;
         ordered_json line = Stamp(engine_.Clock().frame, engine_.Clock().real);
         try {
             line["values"] = SampleAll(engine_, inputs_.watches);
@@ -279,12 +298,14 @@ private:
 
     const HeadlessOptions& options_;
     RunInputs& inputs_;
+    ReplaySession& replays_;
     engine::Engine& engine_;
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<Autoplay> autoplay_;
     std::optional<double> outcomeAt_;
     std::optional<std::string> watchError_;
+    std::optional<uint64_t> sampledFrame_;
     bool sawPlayer_ = false;
     bool ended_ = false;
 };
@@ -296,8 +317,21 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     RunInputs inputs;
     if (!ReadInputs(options, inputs, err)) return kExitBadInput;
     int status = kExitOk, scene = 0;
-    std::unique_ptr<engine::Engine> engine = MakeEngine(options, scene, status, err);
+    ReplaySession replays;
+    ReplaySessionOptions ro;
+    ro.contentRoot = options.contentRoot;
+    ro.replay = options.replay;
+    ro.record = options.record;
+    ro.settings = options.settings;
+    ro.scene = options.scene;
+    ro.seed = options.seedGiven ? std::optional<uint64_t>(options.seed) : std::nullopt;
+    ro.width = options.width;
+    ro.height = options.height;
+    ro.fixedDt = options.dt;
+    if (!replays.Open(ro, err, status)) return status;
+    std::unique_ptr<engine::Engine> engine = MakeEngine(options, replays, scene, status, err);
     if (!engine) return status;
+    replays.Attach(*engine);
     // Echoing before the first scene starts: its creation steps' lines count too.
     LogEcho echo(options.log, out, *engine);
     try {
@@ -306,7 +340,9 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         err << e.what() << '\n';
         return kExitLoadFailed;
     }
-    return HeadlessLoop(options, inputs, *engine, out, err).Run();
+    status = HeadlessLoop(options, inputs, replays, *engine, out, err).Run();
+    if (!replays.Finish(*engine, err) && status == kExitOk) status = kExitBadInput;
+    return status;
 }
 
 }  // namespace app

@@ -30,6 +30,10 @@ struct HeadlessOptions {
     bool seedGiven = false;
     int width = 1280;
     int height = 720;
+    /// Write the run's replay to this file at its end (app/ReplayFile.h).
+    std::optional<std::string> record;
+    /// Play this replay: its frames, start and clock instead of a scene, script or bot.
+    std::optional<std::string> replay;
 };
 
 /// Exit statuses of a run.

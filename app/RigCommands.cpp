@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/ObjectPaths.h"
+#include "app/ReplayRecorder.h"
 #include "app/Script.h"
 #include "app/Watch.h"
 #include "game/arrow/ArrowObject.h"
@@ -390,7 +391,20 @@ std::string SetLook(Engine& engine, float yaw, float pitch) {
     // Nothing turns while time stands still (paused, a result panel), as for a player.
     if (!(engine.Clock().scale > 0)) return {};
     const Range x = YawRange(*look), y = PitchRange(*look);
-    look->SetAngles(engine::Clamp(yaw, x.low, x.high), engine::Clamp(pitch, y.low, y.high));
+    const float clampedYaw = engine::Clamp(yaw, x.low, x.high);
+    const float clampedPitch = engine::Clamp(pitch, y.low, y.high);
+    look->SetAngles(clampedYaw, clampedPitch);
+    // The turn is no input event: a replay makes the same write.
+    if (ReplayRecorder* recorder = ReplayRecorder::Active())
+        recorder->Look(clampedYaw, clampedPitch);
+    return {};
+}
+
+std::string ApplyLook(Engine& engine, float yaw, float pitch) {
+    kit::LookController* look = PlayerLook(engine);
+    if (!look) return "no look controller in the level";
+    look->SetAngles(yaw, pitch);
+    if (ReplayRecorder* recorder = ReplayRecorder::Active()) recorder->Look(yaw, pitch);
     return {};
 }
 

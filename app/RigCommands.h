@@ -63,6 +63,10 @@ struct LookAngles {
 /// controller.
 std::string SetLook(engine::Engine& engine, float yaw, float pitch);
 
+/// Sets the view's angles exactly as a recorded run had them (a replay's direct write). Error
+/// when the level has no look controller.
+std::string ApplyLook(engine::Engine& engine, float yaw, float pitch);
+
 /// The object a script's TARGET names, as app/ObjectPaths.h resolves it: a path or `Type#i`.
 /// Null with `error` set when there is none or the name is ambiguous.
 engine::SceneObject* ResolveTarget(engine::Engine& engine, const std::string& name,

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/ReplayRecorder.h"
 #include "app/UiCommands.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/JsonText.h"
@@ -112,6 +113,8 @@ std::string SceneCommand(ScriptContext& c, const std::vector<std::string>& a) {
     if (std::string error = CheckScene(a); !error.empty()) return error;
     if (c.engine.GetProject().SceneNumber(a[0]) < 0) return "unknown scene " + Quoted(a[0]);
     c.engine.LoadScene(a[0]);
+    // A scene load by command is no input event: a replay makes the same load.
+    if (ReplayRecorder* recorder = ReplayRecorder::Active()) recorder->Scene(a[0]);
     return {};
 }
 

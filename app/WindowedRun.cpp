@@ -1,8 +1,11 @@
 #include "app/WindowedRun.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -11,8 +14,11 @@
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
+#include "app/ReplaySession.h"
 #include "app/RunInputs.h"
 #include "app/Types.h"
+#include "app/WinningShotReplay.h"
+#include "game/screens/ReplayButton.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -89,10 +95,26 @@ int RunWindowed(const WindowedOptions& options) {
     std::optional<ScriptRunner> script;
     std::vector<WatchPath> watches;
     if (!LoadInputs(options, script, watches)) return kExitBadInput;
+    const std::string settings =
+        options.settings.empty() ? engine::StoredSettings::DefaultPath() : options.settings;
+    ReplaySession replays;
+    ReplaySessionOptions ro;
+    ro.contentRoot = options.contentRoot;
+    ro.replay = options.replay;
+    ro.record = options.record;
+    ro.settings = settings;
+    ro.scene = options.scene;
+    ro.seed = options.seedGiven ? std::optional<uint64_t>(options.seed) : std::nullopt;
+    ro.width = options.width;
+    ro.height = options.height;
+    if (capture) ro.fixedDt = kCaptureDt;
+    int status = 0;
+    if (!replays.Open(ro, std::cerr, status)) return status;
+    ReplayPlayer* player = replays.Player();
 
     engine::WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
+    wo.width = replays.Width();
+    wo.height = replays.Height();
     wo.mode = options.fullscreen ? engine::WindowMode::Fullscreen : engine::WindowMode::Windowed;
     if (capture) wo.vsync = engine::VsyncMode::Off;
     auto opened = OpenWindow(wo);
@@ -108,22 +130,26 @@ int RunWindowed(const WindowedOptions& options) {
     engine::AudioOptions audio;
     audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
     engine::AudioSystem::SetStartOptions(audio);
-    // Real adverts and URL opening when playing; a screenshot run records them instead.
+    // Real adverts and URL opening when playing; a screenshot run and a replay record them
+    // instead.
     engine::ServiceOptions services;
-    services.mode = capture ? engine::ServiceMode::Recording : engine::ServiceMode::Live;
+    services.mode = capture || player ? engine::ServiceMode::Recording : engine::ServiceMode::Live;
     engine::PlatformServices::SetStartOptions(services);
 
     engine::EngineOptions eo;
     eo.contentRoot = options.contentRoot;
+    // Scenes load on the main thread in fixed steps, as in a headless run: a load finishing
+    // on another thread would make the frame a scene starts in differ from run to run, and
+    // the run could not be replayed.
+    eo.threadedLoading = false;
     if (capture) {
-        eo.clock = std::make_unique<engine::ManualClock>(kCaptureDt);
+        eo.clock = replays.MakeClock(std::make_unique<engine::ManualClock>(kCaptureDt));
     } else {
-        eo.clock = std::make_unique<engine::SteadyClock>();
-        eo.threadedLoading = true;
+        eo.clock = replays.MakeClock(std::make_unique<engine::SteadyClock>());
     }
-    eo.settingsPath =
-        options.settings.empty() ? engine::StoredSettings::DefaultPath() : options.settings;
-    if (options.seedGiven) eo.seed = options.seed;
+    // A replay starts from the stored values it carries, in a throwaway store.
+    eo.settingsPath = player ? ":memory:" : settings;
+    if (const auto seed = replays.Seed()) eo.seed = *seed;
 
     std::unique_ptr<engine::Engine> engine;
     try {
@@ -135,8 +161,10 @@ int RunWindowed(const WindowedOptions& options) {
     auto& input = engine->Service<engine::InputSystem>();
     auto& render = engine->Service<engine::RenderSystem>();
     auto& sound = engine->Service<engine::AudioSystem>();
-    // Before anything is drawn: the interface lays itself out for the input system's screen.
+    // Before anything is drawn: the interface lays itself out for the input system's screen
+    // (a replay's as recorded).
     UpdateSizes(window, input);
+    if (player) input.SetScreenSize(replays.Width(), replays.Height());
     std::string error;
     bool attached = false;
     {
@@ -157,9 +185,10 @@ int RunWindowed(const WindowedOptions& options) {
     input.StartGamepads();
     ConfigureWindowedPlatform(*engine, window);
 
+    replays.Attach(*engine);
     try {
-        if (options.scene) {
-            engine->StartScene(*options.scene);
+        if (const std::optional<std::string> scene = replays.Scene()) {
+            engine->StartScene(*scene);
         } else {
             engine->StartScene(0);
         }
@@ -173,24 +202,38 @@ int RunWindowed(const WindowedOptions& options) {
     if (options.autoplay) autoplay = std::make_unique<Autoplay>(nullptr);
     if (script) AddScriptCommands(*script);
     WatchPrinter printer(std::move(watches), options.every, std::cout);
-    int status = 0;
     bool away = false;
     bool firstFrame = true;
+    WinningShotReplay winningShot;
+    // A replay on the steady clock keeps the recorded pace: each frame waits for its time. A
+    // replay shown from --from runs ahead unseen and unheard until then.
+    const double showFrom = player ? options.replayFrom.value_or(0) : 0;
+    auto paceStart = std::chrono::steady_clock::now();
+    bool ahead = showFrom > 0;
+    if (ahead) sound.Mute(true);
     while (!window.QuitRequested()) {
-        window.PollEvents([&](const SDL_Event& e) { input.HandleSdlEvent(e); },
-                          [&](engine::WindowEvent e) {
-                              switch (e) {
-                                  case engine::WindowEvent::FocusLost:
-                                  case engine::WindowEvent::Minimized:
-                                      input.ReleaseAll();
-                                      break;
-                                  case engine::WindowEvent::Resized:
-                                      UpdateSizes(window, input);
-                                      break;
-                                  default:
-                                      break;
-                              }
-                          });
+        if (player && player->Done()) break;
+        if (player && options.replayUntil &&
+            player->NextFrameTime(*engine) > *options.replayUntil + 1e-9)
+            break;
+        // A replay takes no input from the player: it plays what was recorded.
+        window.PollEvents(
+            [&](const SDL_Event& e) {
+                if (!player) input.HandleSdlEvent(e);
+            },
+            [&](engine::WindowEvent e) {
+                switch (e) {
+                    case engine::WindowEvent::FocusLost:
+                    case engine::WindowEvent::Minimized:
+                        input.ReleaseAll();
+                        break;
+                    case engine::WindowEvent::Resized:
+                        if (!player) UpdateSizes(window, input);
+                        break;
+                    default:
+                        break;
+                }
+            });
         // Away (focus lost or minimised): no frames run and neither clock counts the time.
         if (!window.Focused() && !capture) {
             if (!away) sound.Mute(true);
@@ -222,11 +265,30 @@ int RunWindowed(const WindowedOptions& options) {
             }
         }
         const double before = engine->Clock().real;
-        const bool screenshotFrame =
-            capture && engine->Clock().real + kCaptureDt >= options.screenshotAt - 1e-9;
+        const double frameTime =
+            player ? player->NextFrameTime(*engine) : engine->Clock().real + kCaptureDt;
+        const bool screenshotFrame = capture && frameTime >= options.screenshotAt - 1e-9;
         if (screenshotFrame) render.RequestScreenshot(*options.screenshot);
         if (autoplay) autoplay->BeforeFrame(*engine);
+        if (std::optional<std::string> parted = replays.BeforeFrame(*engine)) {
+            std::cerr << *parted << '\n';
+            status = kExitLoadFailed;
+            break;
+        }
+        if (ahead && frameTime >= showFrom - 1e-9) {
+            ahead = false;
+            sound.Mute(false);
+            paceStart = std::chrono::steady_clock::now();
+        }
+        if (player && !capture && !ahead) {
+            std::this_thread::sleep_until(
+                paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(frameTime - showFrom)));
+        }
+        // The first frame draws all the same: the driver starts up in it (see OpenWindow).
+        render.SetDrawing(!ahead || firstFrame);
         FirstOrLaterFrame(*engine, firstFrame);
+        replays.AfterFrame(*engine);
         if (autoplay) autoplay->AfterFrame(*engine);
         if (script && script->Error()) {
             std::cerr << *script->Error() << '\n';
@@ -245,12 +307,38 @@ int RunWindowed(const WindowedOptions& options) {
         if (RunFinished(*engine)) break;
         printer.AfterFrame(*engine, before);
         if (printer.Error()) break;
+        winningShot.AfterFrame(*engine);
+        // The panel's "Replay": only a run the player plays shows it (a screenshot's or a
+        // replay's frames must stay as recorded).
+        if (game::ReplayButton::TakeRequest() && !capture && !player && replays.Recorder()) {
+            sound.Mute(true);
+            std::vector<std::string> extra;
+            if (options.fullscreen) extra.push_back("--fullscreen");
+            for (const std::string& w : options.watch) extra.insert(extra.end(), {"--watch", w});
+            if (options.every)
+                extra.insert(extra.end(), {"--every", fmt::format("{}", *options.every)});
+            const std::string error =
+                winningShot.Show(*replays.Recorder(), options.contentRoot, extra, [&window] {
+                    // This window holds still meanwhile: its events are read and dropped.
+                    window.PollEvents([](const SDL_Event&) {}, [](engine::WindowEvent) {});
+                });
+            if (!error.empty())
+                std::cerr << "Replay: the winning shot is not shown: " << error << '\n';
+            // The replay's window had the focus: this one takes it back, else it would hold
+            // still as a window in the background does.
+            SDL_RaiseWindow(window.Handle());
+            SDL_SetWindowInputFocus(window.Handle());
+            sound.Mute(false);
+            input.ReleaseAll();
+            engine->Source().Skip();
+        }
     }
     if (status == 0) printer.AtEnd(*engine);
     if (printer.Error()) {
         std::cerr << *printer.Error() << '\n';
         status = kExitBadInput;
     }
+    if (!replays.Finish(*engine, std::cerr) && status == 0) status = kExitBadInput;
     render.DetachWindow();
     engine.reset();
     return status;

@@ -32,6 +32,13 @@ struct WindowedOptions {
     /// window closed, the screenshot written, the script's quit) or every `every` s.
     std::vector<std::string> watch;
     std::optional<double> every;
+    /// Write the run's replay to this file at its end.
+    std::optional<std::string> record;
+    /// Play this replay on screen, at the pace it was recorded.
+    std::optional<std::string> replay;
+    /// Show the replay from this real time of the recording on (the frames before run as fast
+    /// as they go, drawn and heard by nobody), and end it at `replayUntil`, s.
+    std::optional<double> replayFrom, replayUntil;
 };
 
 /// Runs until the window closes; returns the exit status.

@@ -144,13 +144,22 @@ def level_screens_template():
     # Wide enough that the longest caption ("Продолжить") fits beside its icon without going below its floor size.
     panel_button = (190, 64)
 
-    def manager_buttons(panel_name, manager, retry=True, lobby=True, resume=False, next_level=False, y=-110):
+    def manager_buttons(panel_name, manager, retry=True, lobby=True, resume=False, replay=False, next_level=False,
+                        y=-110):
         out = []
         xs = []
-        count = int(retry) + int(lobby) + int(resume) + int(next_level)
+        count = int(retry) + int(lobby) + int(resume) + int(replay) + int(next_level)
         for i in range(count):
             xs.append((i - (count - 1) / 2) * (panel_button[0] + 15))
         i = 0
+        if replay:
+            # The winning shot shown again: its own component asks for it.
+            shown_again = button("ReplayButton", "button.replay", (xs[i], y), panel_button,
+                                 [click(panel_name + "/ReplayButton", "ReplayButton", "ShowReplay")], icon="Play",
+                                 colour=BUTTON_DARK)
+            shown_again["components"].append(comp("ReplayButton"))
+            out.append(shown_again)
+            i += 1
         if resume:
             out.append(button("ResumeButton", "button.resume", (xs[i], y), panel_button,
                               [click(panel_name, manager, "ResumeGame")], icon="Play"))
@@ -166,7 +175,7 @@ def level_screens_template():
             i += 1
         if next_level:
             out.append(button("NextButton", "button.next", (xs[i], y), panel_button,
-                              [click(panel_name, manager, "NextLevelButtonAction")], icon="Play"))
+                              [click(panel_name, manager, "NextLevelButtonAction")], icon="Arrow"))
         return out
 
     hidden_with_panels = ["HUD", "GemButtons"]
@@ -210,7 +219,7 @@ def level_screens_template():
     ], [
         label("Title", "panel.completed.title", (0, 86), (580, 60), font=44, bold=True, colour=[1, 0.88, 0.35, 1]),
         label("Message", "panel.completed.message", (0, 14), (560, 80), font=24, wrap=True),
-    ] + manager_buttons("LevelCompletedPanel", "LevelCompletionGUIManager", retry=False, next_level=True, y=-118)
+    ] + manager_buttons("LevelCompletedPanel", "LevelCompletionGUIManager", retry=False, replay=True, next_level=True, y=-118)
         + [shine], dim=True)
     arrows_over = panel("ArrowsOverPanel", (560, 340), [
         alpha_tween(0.35),

@@ -1,5 +1,9 @@
 #include "game/screens/LevelCompletionGUIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "game/core/LevelScenes.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneObject.h"
@@ -28,14 +32,27 @@ void ChooseMessage(SceneObject& panel, bool nextOpen) {
     message->Relabel();
 }
 
-/// The next-level button shows only where there is a next level; the return button alone
-/// takes the middle of the row.
+/// The next-level button shows only where there is a next level; the buttons left in its row
+/// close up and take the middle of the row, keeping their order and spacing.
 void PlaceButtons(SceneObject* next, SceneObject* lobby, bool nextOpen) {
-    if (next) next->SetActive(nextOpen);
-    if (lobby && next && !nextOpen) {
-        Vec3 at = lobby->GetTransform().LocalPosition();
-        at.x = 0;
-        lobby->GetTransform().SetLocalPosition(at);
+    if (!next) return;
+    next->SetActive(nextOpen);
+    const Transform* row = next->GetTransform().Parent();
+    if (nextOpen || !lobby || !row) return;
+    const Vec3 nextAt = next->GetTransform().LocalPosition();
+    const float step = std::abs(nextAt.x - lobby->GetTransform().LocalPosition().x);
+    std::vector<Transform*> left;
+    for (Transform* child : row->Children()) {
+        if (child != &next->GetTransform() && child->LocalPosition().y == nextAt.y)
+            left.push_back(child);
+    }
+    std::sort(left.begin(), left.end(), [](const Transform* a, const Transform* b) {
+        return a->LocalPosition().x < b->LocalPosition().x;
+    });
+    for (size_t i = 0; i < left.size(); ++i) {
+        Vec3 at = left[i]->LocalPosition();
+        at.x = (static_cast<float>(i) - static_cast<float>(left.size() - 1) / 2) * step;
+        left[i]->SetLocalPosition(at);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/screens/LevelCompletionGUIManager.h"
 #include "game/screens/LevelScreenLayout.h"
 #include "game/screens/PanelManager.h"
+#include "game/screens/ReplayButton.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void RegisterScreenTypes() {
     engine::TypeOf<GamePauseGUIManager>();
     engine::TypeOf<LevelCompletionGUIManager>();
     engine::TypeOf<ArrowsOverGUIManager>();
+    engine::TypeOf<ReplayButton>();
     SetPlayerScreens(&HudAndPanels::Shared());
 }
 

@@ -276,15 +276,24 @@ TEST(LevelCompletedNext, ShowsWhereANextLevelExists) {
         SCOPED_TRACE(c.scene);
         const apptest::ExeRun run = apptest::RunExe(
             std::string("--headless --autoplay --scene ") + c.scene + " --watch " + next +
-            " --watch LevelCompletedPanel:active --watch LevelCompletedPanel/LobbyButton:position");
+            " --watch LevelCompletedPanel:active --watch LevelCompletedPanel/LobbyButton:position" +
+            " --watch LevelCompletedPanel/ReplayButton:position --watch "
+            "LevelCompletedPanel/NextButton:position");
         ASSERT_EQ(run.status, 0);
         const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
         const json values = json::parse(last)["values"];
         ASSERT_EQ(values["LevelCompletedPanel:active"], true);
         EXPECT_EQ(values[next], c.next);
-        // The return button alone takes the middle of the row.
+        // The buttons shown keep their order and take the middle of the row together.
+        const double replayX = values["LevelCompletedPanel/ReplayButton:position"][0];
         const double lobbyX = values["LevelCompletedPanel/LobbyButton:position"][0];
-        EXPECT_EQ(lobbyX == 0, !c.next) << lobbyX;
+        const double nextX = values["LevelCompletedPanel/NextButton:position"][0];
+        EXPECT_LT(replayX, lobbyX);
+        if (c.next) {
+            EXPECT_LT(lobbyX, nextX);
+        }
+        EXPECT_NEAR(replayX + lobbyX + (c.next ? nextX : 0), 0, 1e-3)
+            << replayX << " " << lobbyX << " " << nextX;
     }
 }
 

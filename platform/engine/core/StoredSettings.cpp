@@ -607,6 +607,13 @@ void StoredSettings::DeleteAll() {
     if (!blocked_) WritePending();
 }
 
+std::vector<std::string> StoredSettings::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(cache_.size());
+    for (const auto& [key, entry] : cache_) keys.push_back(key);
+    return keys;
+}
+
 std::optional<StoredSettings::Entry> StoredSettings::Find(std::string_view key) const {
     const auto found = cache_.find(key);
     if (found == cache_.end()) return std::nullopt;

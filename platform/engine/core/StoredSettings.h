@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -97,6 +98,10 @@ public:
     };
     /// The entry under `key`, or nothing when the key is absent or damaged.
     std::optional<Entry> Find(std::string_view key) const;
+
+    /// Every key that holds a readable value, in key order (a replay keeps what a run starts
+    /// with).
+    std::vector<std::string> Keys() const;
 
     /// The store in use: the path given, or ":memory:" after a fall-back.
     const std::string& Path() const;

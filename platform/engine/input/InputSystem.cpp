@@ -42,6 +42,7 @@ void InputSystem::FixFrame() {
     mouseDelta_ = Vec2(0);
     mouseWheel_ = Vec2(0);
     if (capturedMouse_) LiftMousePointer();
+    if (recorder_) recorder_->OnFrameInput(fixedFrame_, queue_);
     for (const queued::Event& event : queue_) {
         std::visit([this](const auto& e) { Apply(e); }, event);
     }

@@ -33,6 +33,7 @@
 #include "platform/engine/input/ButtonSet.h"
 #include "platform/engine/input/GamepadSet.h"
 #include "platform/engine/input/InputCodes.h"
+#include "platform/engine/input/InputRecorder.h"
 #include "platform/engine/input/PointerTracker.h"
 #include "platform/engine/input/QueuedInput.h"
 
@@ -108,6 +109,14 @@ public:
     void InjectGamepadAxis(GamepadAxis axis, float value, int pad = kInjectedPad);
     /// A pad plugged in or pulled out.
     void InjectGamepadConnected(bool connected, int pad = kInjectedPad);
+
+    // --- Replays ---
+
+    /// Hands every frame's events to `recorder` at step 2 (nullptr: none). The recorder must
+    /// outlive this system or be taken off first.
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    /// Queues a recorded event for the next frame exactly as it was recorded.
+    void QueueRecorded(const queued::Event& event) { Queue(event); }
 
     // --- Keyboard ---
 
@@ -224,6 +233,7 @@ private:
     /// SDL window coordinates; zero while unknown (then equal to the screen size).
     Vec2 windowSize_{0, 0};
     bool capturedMouse_ = false;
+    InputRecorder* recorder_ = nullptr;
     /// Pixels, bottom-left origin.
     Vec2 mousePosition_;
     /// This frame's sums: pixels (+y up) and wheel steps.

@@ -126,6 +126,7 @@ void RenderSystem::DrawAll() {
 }
 
 void RenderSystem::OnRender() {
+    if (!drawing_) return;
     if (!gatherWithoutPixels_ && !backend_->DrawsPixels() && !pendingScreenshot_) return;
     BuildFrame();
     if (window_ && Screen::HasTargetFrameRate())

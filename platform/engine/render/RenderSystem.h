@@ -74,6 +74,9 @@ public:
     void OnRender() override;
     /// Whether OnRender presents (swaps) the window. Benchmarks and tests may turn it off.
     void SetPresenting(bool present) { presenting_ = present; }
+    /// Whether OnRender does anything at all: a replay running ahead to the part it shows
+    /// draws nothing (on by default).
+    void SetDrawing(bool draw) { drawing_ = draw; }
     /// Whether OnRender gathers the frame while the backend draws no pixels (on by default:
     /// tests of the null backend read LastFrame). A headless run that never looks at the
     /// frame turns it off and saves the gathering each frame; a requested screenshot still
@@ -124,6 +127,7 @@ private:
     int headlessWidth_ = 0;
     int headlessHeight_ = 0;
     bool presenting_ = true;
+    bool drawing_ = true;
     bool gatherWithoutPixels_ = true;
     RenderFrame frame_;
     std::optional<std::string> pendingScreenshot_;
