@@ -123,6 +123,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     ColliderSlot& s = *c.slot_;
     assert(!s.world && "a collider was registered twice with the physics");
     s.world = this;
+    s.owner = &c;
+    c.GetTransform().AddWatch(s);
     s.index = colliders_.size();
     colliders_.push_back(&c);
     SerialOf(c);
@@ -141,7 +143,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     s.body = nullptr;
     if (Collider* moved = SwapRemoveAt(colliders_, s.index, &c)) moved->slot_->index = s.index;
     ForgetContactsOf(s.serial);
+    ForgetMoved(c);
+    c.GetTransform().RemoveWatch(s);
     s.world = nullptr;
+    s.owner = nullptr;
     s.dirty = true;
     structureDirty_ = true;
 }
@@ -154,6 +159,8 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     BodySlot& s = *rb.slot_;
     assert(!s.world && "a rigid body was registered twice with the physics");
     s.world = this;
+    s.owner = &rb;
+    rb.GetTransform().AddWatch(s);
     s.index = bodies_.size();
     bodies_.push_back(&rb);
     s.dirty = true;
@@ -178,7 +185,10 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     s.colliders.clear();
     EraseValue(dynamicOrder_, &rb);
     if (RigidBody* moved = SwapRemoveAt(bodies_, s.index, &rb)) moved->slot_->index = s.index;
+    ForgetMoved(rb);
+    rb.GetTransform().RemoveWatch(s);
     s.world = nullptr;
+    s.owner = nullptr;
     s.dirty = true;
     attachmentsDirty_ = structureDirty_ = orderDirty_ = true;
 }

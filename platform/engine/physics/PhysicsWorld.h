@@ -86,6 +86,8 @@ public:
     static RigidBody* FindBodyFor(const Collider& collider);
 
 private:
+    friend struct ColliderSlot;
+    friend struct BodySlot;
     struct Bullet;
     struct Filter;
     struct RayCollector;
@@ -122,8 +124,9 @@ private:
     void WakeTouching(const btCollisionObject& object);
 
     // Transform sync and the step (PhysicsWorldStep.cpp)
-    bool TransformsChangedSinceSync();
     void PushMovedTransforms();
+    void ForgetMoved(RigidBody& rb);
+    void ForgetMoved(Collider& c);
     void PushBody(RigidBody& rb);
     void PushCollider(Collider& c);
     void PlaceStatic(Collider& c);
@@ -181,10 +184,12 @@ private:
     std::vector<TriggerEvent> events_;
     std::vector<Component*> receivers_;
 
-    /// A transform outside every scene: bumping it tells whether any transform changed since
-    /// (all transform versions come from one counter).
-    SceneObject sentinel_{"PhysicsSentinel"};
-    uint64_t sentinelVersion_ = 0;
+    /// Registered bodies and colliders whose transforms moved since the last sync, each once
+    /// (their slots' transform watches fill these).
+    std::vector<RigidBody*> movedBodies_;
+    std::vector<Collider*> movedColliders_;
+    std::vector<RigidBody*> pushBodies_;    ///< scratch of PushMovedTransforms
+    std::vector<Collider*> pushColliders_;  ///< scratch of PushMovedTransforms
 };
 
 }  // namespace engine
