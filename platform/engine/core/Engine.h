@@ -273,6 +273,8 @@ private:
             for (Subsystem* p : pending) AddToOrder(p);
         }
     }
+    /// Frame order between components: execution order, then creation order.
+    static bool RunsBefore(const Component* a, const Component* b);
     void RunFirstFrames();
     void RunPhysics();
     void RunStepList(uint8_t hook, const char* name);
