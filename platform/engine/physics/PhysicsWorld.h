@@ -68,6 +68,15 @@ public:
     void Flush();
     /// The Bullet world, for benchmarks and tests that compare with bare Bullet.
     btDiscreteDynamicsWorld& BulletWorld();
+    /// A ray cast as it was asked for: origin (m), unit direction, length (m).
+    struct RayQuery {
+        Vec3 origin;
+        Vec3 direction;
+        float distance;
+    };
+    /// Keeps every ray cast from now on in `into` until called with null (benchmarks cast a
+    /// frame's rays again on bare Bullet).
+    void RecordRays(std::vector<RayQuery>* into) { rayLog_ = into; }
 
     // --- Registration, called by the components' activation steps ---
 
@@ -188,6 +197,7 @@ private:
     /// (their slots' transform watches fill these).
     std::vector<RigidBody*> movedBodies_;
     std::vector<Collider*> movedColliders_;
+    std::vector<RayQuery>* rayLog_ = nullptr;
     std::vector<RigidBody*> pushBodies_;    ///< scratch of PushMovedTransforms
     std::vector<Collider*> pushColliders_;  ///< scratch of PushMovedTransforms
 };
