@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StableSort.h"
 #include "platform/engine/physics/BulletMath.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Joint.h"
@@ -543,9 +544,10 @@ void PhysicsWorld::RebuildDynamicOrder() {
     for (RigidBody* rb : bodies_) {
         if (rb->slot_->inWorld && !rb->slot_->kinematicInWorld) dynamicOrder_.push_back(rb);
     }
-    std::stable_sort(
+    StableSort(
         dynamicOrder_.begin(), dynamicOrder_.end(),
-        [](const RigidBody* a, const RigidBody* b) { return a->slot_->depth < b->slot_->depth; });
+        [](const RigidBody* a, const RigidBody* b) { return a->slot_->depth < b->slot_->depth; },
+        orderScratch_);
 }
 
 // ---------------------------------------------------------------------------------------------

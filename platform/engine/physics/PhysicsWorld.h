@@ -177,6 +177,7 @@ private:
     std::vector<Joint*> joints_;
     std::vector<RigidBody*> dynamicOrder_;  ///< dynamic bodies in the world, parents first
     std::vector<RigidBody*> written_;       ///< scratch of WriteBack
+    std::vector<RigidBody*> orderScratch_;  ///< scratch of RebuildDynamicOrder's sort
     std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  ///< freed at the end of Flush
     bool structureDirty_ = false;
     bool attachmentsDirty_ = false;
