@@ -60,6 +60,9 @@ public:
     virtual void OnAudio() {}
     /// An object is about to be destroyed or unloaded (its removal steps have run).
     virtual void OnObjectRemoved(SceneObject& object) { (void)object; }
+    /// A scene has been made active; its creation steps run next (a service may get ready
+    /// for what they will ask of it). The scene's objects must not be changed here.
+    virtual void OnSceneBuilt(Scene& scene) { (void)scene; }
     /// A scene has been made active and its creation steps have run.
     virtual void OnSceneStarted(Scene& scene) { (void)scene; }
 };
