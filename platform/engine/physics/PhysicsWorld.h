@@ -21,7 +21,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
@@ -156,6 +155,7 @@ private:
     bool ObjectsMayPair(const btCollisionObject& a, const btCollisionObject& b) const;
     bool CollidersMayInteract(const Collider& a, const Collider& b) const;
     bool TriggerPairValid(const Collider& a, const Collider& b) const;
+    bool IsIgnored(uint64_t key) const;
     static bool ChildShapesMayPair(const btCollisionShape* a, const btCollisionShape* b);
     static Collider* ColliderOf(const btCollisionObject& object, int child);
     void RefreshObjectOf(Collider& c);
@@ -186,8 +186,10 @@ private:
     uint32_t nextSerial_ = 0;
     int triggerCount_ = 0;
 
-    uint32_t layerMasks_[32];                    ///< bit b of row a: layers a and b collide
-    std::unordered_set<uint64_t> ignoredPairs_;  ///< serial pairs
+    uint32_t layerMasks_[32];  ///< bit b of row a: layers a and b collide
+    /// Ignored serial pairs, sorted (a kept vector: ignoring a pair takes nothing from the heap
+    /// once it has grown).
+    std::vector<uint64_t> ignoredPairs_;
 
     std::vector<PairEntry> current_;  ///< trigger pairs overlapping in this step
     std::vector<uint64_t> previous_;  ///< keys of the last step's pairs, sorted
