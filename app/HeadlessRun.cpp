@@ -107,6 +107,8 @@ std::unique_ptr<engine::Engine> MakeEngine(const HeadlessOptions& options, Repla
     // No sound device: a silent one that still records what was played.
     engine::AudioOptions audio;
     audio.device = engine::AudioDeviceKind::Silent;
+    // Only the clips the run plays are made, when first played (most runs play a few).
+    audio.synthesis = engine::ClipSynthesis::OnFirstUse;
     engine::AudioSystem::SetStartOptions(audio);
     // Adverts and URLs are recorded, never shown or opened.
     engine::PlatformServices::SetStartOptions({engine::ServiceMode::Recording});

@@ -35,6 +35,9 @@ void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {
     // gathered for drawing.
     render.SetGatheringWithoutPixels(false);
     engine.Service<engine::UiSystem>().SetBuildingWhenHeadless(false);
+    // Made now rather than at the first play, so it sees each scene before its creation steps
+    // (and starts on the clips they play).
+    engine.Service<engine::AudioSystem>();
 }
 
 void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) {

@@ -1,62 +1,343 @@
-// A level of the game drawn as the player sees it: the real content scene with every component
-// class of the executable, at 1280 × 720 by the GL backend (under xvfb-run, or SDL's offscreen
-// driver without a display), from the player's view while the level stands (no input), and the
-// same frames with the null backend (the CPU share: the game's steps and the frame gathering).
-// The menu is measured the same way, past its launch overlay: its level list over the painted
-// landscape.
+// The game's real levels, each loaded from the content with every component class of the
+// executable, measured as the game runs them (no input unless a case says otherwise):
+//  - LevelLoad: building the engine and the level up to its first frame, headless; the resident
+//    memory of the process after it.
+//  - LevelFrameHeadless: one frame of the standing level on the manual clock without a window
+//    (what a headless run pays per frame), with the heap allocations per frame.
+//  - LevelEngineVsBullet: the same frame against bare Bullet holding the same bodies: the same
+//    number of steps, and the frame's own ray casts met by the same exact shape tests, so the
+//    ratio is what the engine adds around Bullet (components, sync, triggers, UI, animation).
+//  - LevelAutoplay: the level played to its outcome by the autoplay bot, frames only (the load is
+//    outside the timing), as times real time, with the shots it took.
+//  - ShotAllocations: heap allocations per shot in "Shots": one run with one shot against one
+//    with four of the same length, so everything but the three shots cancels out.
+//  - LevelFrameGl: the level drawn at 1280 × 720 by the GL backend (under xvfb-run, or SDL's
+//    offscreen driver without a display), median and 99th percentile; the menu too, past its
+//    launch overlay.
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <unistd.h>
 
-#include <epoxy/gl.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
+#include "app/RigCommands.h"
+#include "app/Script.h"
 #include "app/Types.h"
+#include "app/UiCommands.h"
+#include "bench/CountingAllocator.h"
+#include "bench/FrameTiming.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/RayShapes.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/Window.h"
 
 namespace {
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
 
-const char* const kLevels[] = {"L1", "L1-8", "Menu"};
-// Past a level's fade-in and the menu's launch overlay (2.5 s), with every upload and shader
-// variant done.
+constexpr double kDt = 1.0 / 60.0;
+// Past a level's fade-in and the menu's launch overlay (2.5 s).
 constexpr int kWarmUpFrames = 200;
 
-std::unique_ptr<Engine> LevelEngine(const char* scene) {
+std::string ContentRoot() {
+    return std::string(ARROWTIME_SOURCE_DIR) + "/content";
+}
+
+/// The level scenes: those between "Init" and "Menu" in the scene list.
+std::vector<std::string> LevelNames() {
+    std::ifstream file(ContentRoot() + "/project.json");
+    const nlohmann::json project = nlohmann::json::parse(file);
+    std::vector<std::string> names;
+    bool inLevels = false;
+    for (const nlohmann::json& scene : project.at("scenes")) {
+        const std::string name =
+            scene.is_string() ? scene.get<std::string>() : scene.at("name").get<std::string>();
+        if (name == "Menu") break;
+        if (inLevels) names.push_back(name);
+        if (name == "Init") inLevels = true;
+    }
+    return names;
+}
+
+/// An engine on the manual clock with the scene started, as a headless run makes it.
+std::unique_ptr<Engine> LevelEngine(const std::string& scene) {
     app::RegisterAllTypes();
+    AudioOptions audio;
+    audio.device = AudioDeviceKind::Silent;
+    audio.synthesis = ClipSynthesis::OnFirstUse;
+    AudioSystem::SetStartOptions(audio);
     EngineOptions options;
-    options.contentRoot = std::string(ARROWTIME_SOURCE_DIR) + "/content";
-    options.clock = std::make_unique<ManualClock>(1.0 / 60.0);
+    options.contentRoot = ContentRoot();
+    options.clock = std::make_unique<ManualClock>(kDt);
+    options.threadedLoading = false;
     auto engine = std::make_unique<Engine>(std::move(options));
     app::ConfigureHeadlessPlatform(*engine, 1280, 720);
     engine->StartScene(scene);
     return engine;
 }
 
-void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] =
-        ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-void BM_LevelFrameGl(benchmark::State& state) {
-    const char* scene = kLevels[state.range(0)];
-    WindowOptions windowOptions;
-    windowOptions.hidden = true;
-    windowOptions.allowOffscreen = true;
-    windowOptions.vsync = VsyncMode::Off;
-    windowOptions.targetFrameRate = 0;
-    Window::OpenResult opened = Window::Open(windowOptions);
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void BM_LevelLoad(benchmark::State& state, std::string scene) {
+    Log::SetEnabled(false);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto engine = LevelEngine(scene);
+        engine->Frame();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        state.counters["rss_mb"] = ResidentMegabytes();
+    }
+    Log::SetEnabled(true);
+}
+
+void BM_LevelFrameHeadless(benchmark::State& state, std::string scene) {
+    Log::SetEnabled(false);
+    auto engine = LevelEngine(scene);
+    engine->RunFrames(150);
+    const uint64_t before = bench::Allocations();
+    for (auto _ : state) engine->Frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / frames;
+    state.counters["x_real_time"] = benchmark::Counter(kDt * frames, benchmark::Counter::kIsRate);
+    Log::SetEnabled(true);
+}
+
+/// Bare Bullet with the engine's collision objects: the same shapes, poses, masses, flags and
+/// pair filter, none of the engine around them (no joints: the levels' ragdolls are asleep in
+/// kinematic poses until a hit).
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit BareWorld(btDiscreteDynamicsWorld& from) {
+        world.setGravity(from.getGravity());
+        // The engine's pair filter (layers, ignored pairs) reads the objects' user pointers,
+        // which the copies share: Bullet is asked for the same pairs on both sides.
+        world.getPairCache()->setOverlapFilterCallback(
+            from.getPairCache()->getOverlapFilterCallback());
+        const btCollisionObjectArray& all = from.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) Copy(*all[i]);
+    }
+    ~BareWorld() {
+        for (auto& o : objects) {
+            if (auto* body = btRigidBody::upcast(o.get())) {
+                world.removeRigidBody(body);
+            } else {
+                world.removeCollisionObject(o.get());
+            }
+        }
+    }
+    void Copy(const btCollisionObject& o) {
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        const int group = proxy ? proxy->m_collisionFilterGroup : btBroadphaseProxy::DefaultFilter;
+        const int mask = proxy ? proxy->m_collisionFilterMask : btBroadphaseProxy::AllFilter;
+        if (const btRigidBody* body = btRigidBody::upcast(&o)) {
+            const float inverse = body->getInvMass();
+            const btVector3 inertia = body->getLocalInertia();
+            btRigidBody::btRigidBodyConstructionInfo info(
+                inverse > 0 ? 1 / inverse : 0, nullptr,
+                const_cast<btCollisionShape*>(body->getCollisionShape()), inertia);
+            auto copy = std::make_unique<btRigidBody>(info);
+            copy->setCollisionFlags(body->getCollisionFlags());
+            copy->setUserPointer(body->getUserPointer());
+            copy->setWorldTransform(body->getWorldTransform());
+            copy->setLinearVelocity(body->getLinearVelocity());
+            copy->setAngularVelocity(body->getAngularVelocity());
+            copy->setGravity(body->getGravity());
+            copy->setActivationState(body->getActivationState());
+            copy->setCcdMotionThreshold(body->getCcdMotionThreshold());
+            copy->setCcdSweptSphereRadius(body->getCcdSweptSphereRadius());
+            world.addRigidBody(copy.get(), group, mask);
+            objects.push_back(std::move(copy));
+            return;
+        }
+        auto copy = std::make_unique<btCollisionObject>();
+        copy->setCollisionShape(const_cast<btCollisionShape*>(o.getCollisionShape()));
+        copy->setWorldTransform(o.getWorldTransform());
+        copy->setCollisionFlags(o.getCollisionFlags());
+        copy->setUserPointer(o.getUserPointer());
+        world.addCollisionObject(copy.get(), group, mask);
+        objects.push_back(std::move(copy));
+    }
+
+    /// Closest hit of a ray through the broadphase, each candidate met by the engine's own
+    /// exact shape tests (compound children one by one).
+    struct Ray : btBroadphaseRayCallback {
+        btVector3 from, dir;
+        float best;
+        bool hit = false;
+        Ray(const btVector3& f, const btVector3& d, float length) : from(f), dir(d), best(length) {
+            for (int k = 0; k < 3; ++k) {
+                m_rayDirectionInverse[k] = d[k] == 0 ? BT_LARGE_FLOAT : 1 / d[k];
+                m_signs[k] = m_rayDirectionInverse[k] < 0;
+            }
+            m_lambda_max = length;
+        }
+        void Test(const btCollisionShape& shape, const btTransform& pose) {
+            LocalHit local;
+            if (!RayShape(shape, pose, from, dir, best, local)) return;
+            best = local.t;
+            hit = true;
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const btCollisionShape* shape = object->getCollisionShape();
+            if (!shape) return true;
+            if (!shape->isCompound()) {
+                Test(*shape, object->getWorldTransform());
+                return true;
+            }
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                Test(*compound->getChildShape(i),
+                     object->getWorldTransform() * compound->getChildTransform(i));
+            }
+            return true;
+        }
+    };
+    bool Cast(const PhysicsWorld::RayQuery& q) {
+        const btVector3 from(q.origin.x, q.origin.y, q.origin.z);
+        const btVector3 dir(q.direction.x, q.direction.y, q.direction.z);
+        Ray ray(from, dir, q.distance);
+        broadphase.rayTest(from, from + dir * q.distance, ray);
+        return ray.hit;
+    }
+};
+
+void BM_LevelEngineVsBullet(benchmark::State& state, std::string scene) {
+    Log::SetEnabled(false);
+    auto engine = LevelEngine(scene);
+    engine->RunFrames(150);
+    PhysicsWorld& physics = engine->Service<PhysicsWorld>();
+    physics.Sync();
+    BareWorld bare(physics.BulletWorld());
+    std::vector<PhysicsWorld::RayQuery> rays;
+    physics.RecordRays(&rays);
+    double engineSeconds = 0, bulletSeconds = 0, accumulator = 0;
+    int64_t rayCount = 0, steps = 0;
+    for (auto _ : state) {
+        rays.clear();
+        const auto t0 = Clock::now();
+        engine->Frame();
+        const auto t1 = Clock::now();
+        // The steps the engine's accumulator gives a frame, then the frame's rays.
+        const double step = engine->Clock().physicsStep;
+        accumulator += kDt;
+        while (accumulator + 1e-9 >= step) {
+            bare.world.stepSimulation(static_cast<btScalar>(step), 0, static_cast<btScalar>(step));
+            accumulator -= step;
+            ++steps;
+        }
+        for (const PhysicsWorld::RayQuery& q : rays) benchmark::DoNotOptimize(bare.Cast(q));
+        const auto t2 = Clock::now();
+        engineSeconds += Seconds(t0, t1);
+        bulletSeconds += Seconds(t1, t2);
+        rayCount += static_cast<int64_t>(rays.size());
+    }
+    physics.RecordRays(nullptr);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = engineSeconds / frames * 1e6;
+    state.counters["bullet_us"] = bulletSeconds / frames * 1e6;
+    state.counters["ratio"] = engineSeconds / bulletSeconds;
+    state.counters["rays_per_frame"] = static_cast<double>(rayCount) / frames;
+    state.counters["steps_per_frame"] = static_cast<double>(steps) / frames;
+    Log::SetEnabled(true);
+}
+
+void BM_LevelAutoplay(benchmark::State& state, std::string scene) {
+    Log::SetEnabled(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = LevelEngine(scene);
+        int shots = 0;
+        app::Autoplay bot([&shots](const std::string& line) {
+            if (line.find("\"shot\"") != std::string::npos) ++shots;
+        });
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        int64_t frames = 0;
+        while (!bot.Finished() && frames < 60 * 600) {
+            bot.BeforeFrame(*engine);
+            engine->Frame();
+            bot.AfterFrame(*engine);
+            ++frames;
+        }
+        const double wall = Seconds(start, Clock::now());
+        state.counters["x_real_time"] = static_cast<double>(frames) * kDt / wall;
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["shots"] = shots;
+        state.counters["us_per_frame"] = wall / static_cast<double>(frames) * 1e6;
+        state.SetLabel(bot.Outcome().empty() ? bot.Error() : bot.Outcome());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    Log::SetEnabled(true);
+}
+
+/// Allocations of a run of "Shots" that fires `shots` times, one every 4 s, into the ground.
+uint64_t ShotRunAllocations(int shots, double seconds) {
+    auto engine = LevelEngine("Shots");
+    std::ostringstream text;
+    text << "0.2 look 0 -25\n";
+    for (int i = 0; i < shots; ++i) {
+        text << 1 + 4 * i << " press Fire\n" << 2.2 + 4 * i << " release Fire\n";
+    }
+    std::istringstream in(text.str());
+    app::ScriptRunner script(app::ParseScript(in));
+    app::AddRigScriptCommands(script);
+    app::AddUiScriptCommands(script);
+    // What the engine makes in its first frames (clips, shaders' data, pools) is not the shots'.
+    engine->RunFrames(30);
+    const uint64_t before = bench::Allocations();
+    for (int64_t frame = 31; frame * kDt <= seconds; ++frame) {
+        script.BeforeFrame(*engine, static_cast<double>(frame) * kDt);
+        engine->Frame();
+    }
+    if (script.Error()) throw std::runtime_error(*script.Error());
+    return bench::Allocations() - before;
+}
+
+void BM_ShotAllocations(benchmark::State& state) {
+    Log::SetEnabled(false);
+    for (auto _ : state) {
+        const uint64_t one = ShotRunAllocations(1, 17);
+        const uint64_t four = ShotRunAllocations(4, 17);
+        state.counters["allocs_one_shot_run"] = static_cast<double>(one);
+        state.counters["allocs_per_shot"] =
+            (static_cast<double>(four) - static_cast<double>(one)) / 3;
+    }
+    Log::SetEnabled(true);
+}
+
+void BM_LevelFrameGl(benchmark::State& state, std::string scene) {
+    Window::OpenResult opened = bench::OpenFrameWindow();
     if (!opened) {
         state.SkipWithError(("no GL window: " + opened.error).c_str());
         return;
@@ -69,45 +350,65 @@ void BM_LevelFrameGl(benchmark::State& state) {
             state.SkipWithError(("GL backend: " + error).c_str());
             return;
         }
+        // Past the level's fade-in (the menu's launch overlay), with every upload and shader
+        // variant done.
         engine->RunFrames(kWarmUpFrames);
-        glFinish();
-        std::vector<double> ms;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            engine->Frame();
-            // Swap does not flush on every driver: finish, or the frame is not really drawn.
-            glFinish();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.SetIterationTime(seconds);
-            ms.push_back(seconds * 1000.0);
-        }
+        bench::TimeGlFrames(state, [&] { engine->Frame(); });
         const RenderFrame& frame = render.LastFrame();
         state.counters["drawn"] =
             static_cast<double>(frame.opaque.size() + frame.transparent.size());
         state.counters["casters"] = static_cast<double>(frame.shadowCasters.size());
-        state.SetLabel(std::string(scene) + ", " + opened.window->RendererName() + ", " +
-                       std::to_string(render.ScreenWidth()) + "x" +
-                       std::to_string(render.ScreenHeight()));
-        ReportFrameTimes(state, std::move(ms));
+        state.SetLabel(opened.window->RendererName() + ", " + std::to_string(render.ScreenWidth()) +
+                       "x" + std::to_string(render.ScreenHeight()));
         render.DetachWindow();
     }
 }
-BENCHMARK(BM_LevelFrameGl)
-    ->DenseRange(0, 2)
-    ->Iterations(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
-void BM_LevelFrameGather(benchmark::State& state) {
-    const char* scene = kLevels[state.range(0)];
-    auto engine = LevelEngine(scene);
-    engine->RunFrames(kWarmUpFrames);
-    for (auto _ : state) engine->Frame();
-    state.SetLabel(scene);
+void RegisterLevelBenchmarks() {
+    const std::vector<std::string> levels = LevelNames();
+    for (const std::string& level : levels) {
+        benchmark::RegisterBenchmark(("LevelLoad/" + level).c_str(), BM_LevelLoad, level)
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const std::string& level : levels) {
+        benchmark::RegisterBenchmark(("LevelFrameHeadless/" + level).c_str(), BM_LevelFrameHeadless,
+                                     level)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (const std::string& level : levels) {
+        benchmark::RegisterBenchmark(("LevelEngineVsBullet/" + level).c_str(),
+                                     BM_LevelEngineVsBullet, level)
+            ->Iterations(3000)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (const std::string& level : levels) {
+        benchmark::RegisterBenchmark(("LevelAutoplay/" + level).c_str(), BM_LevelAutoplay, level)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("ShotAllocations", BM_ShotAllocations)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    // The menu is drawn the same way: its level list over the painted landscape.
+    std::vector<std::string> drawn = levels;
+    drawn.push_back("Menu");
+    for (const std::string& level : drawn) {
+        benchmark::RegisterBenchmark(("LevelFrameGl/" + level).c_str(), BM_LevelFrameGl, level)
+            ->Iterations(300)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
-BENCHMARK(BM_LevelFrameGather)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterLevelBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -249,7 +249,7 @@ BENCHMARK(BM_ProceduralTexture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)
 // Budget: median frame ≤ 16.7 ms on Mesa's llvmpipe with its default threads.
 // ============================================================================================
 
-#include <epoxy/gl.h>
+#include "bench/FrameTiming.h"
 
 #include <algorithm>
 #include <chrono>
@@ -367,22 +367,8 @@ struct BenchLevel {
     }
 };
 
-/// Median and 99th percentile of frame times, milliseconds.
-void ReportFrameTimes(benchmark::State& state, std::vector<double> ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] =
-        ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
-}
-
 void BM_LevelFrameGl(benchmark::State& state) {
-    WindowOptions options;
-    options.hidden = true;
-    options.allowOffscreen = true;
-    options.vsync = VsyncMode::Off;
-    options.targetFrameRate = 0;
-    Window::OpenResult opened = Window::Open(options);
+    Window::OpenResult opened = bench::OpenFrameWindow();
     if (!opened) {
         state.SkipWithError(("no GL window: " + opened.error).c_str());
         return;
@@ -405,19 +391,10 @@ void BM_LevelFrameGl(benchmark::State& state) {
             level.Animate(Time::Real());
             engine.Frame();
         }
-        glFinish();
-        std::vector<double> ms;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
+        bench::TimeGlFrames(state, [&] {
             level.Animate(Time::Real());
             engine.Frame();
-            // Swap does not flush on every driver: finish, or the frame is not really drawn.
-            glFinish();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.SetIterationTime(seconds);
-            ms.push_back(seconds * 1000.0);
-        }
+        });
         const RenderFrame& frame = render.LastFrame();
         state.counters["drawn"] =
             static_cast<double>(frame.opaque.size() + frame.transparent.size());
@@ -426,7 +403,6 @@ void BM_LevelFrameGl(benchmark::State& state) {
         state.SetLabel(opened.window->VideoDriver() + ", " + opened.window->RendererName() + ", " +
                        std::to_string(render.ScreenWidth()) + "x" +
                        std::to_string(render.ScreenHeight()));
-        ReportFrameTimes(state, std::move(ms));
         render.DetachWindow();
     }
 }

@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
+#include <stdexcept>
 
+#include "bench/CountingAllocator.h"
 #include "game/arrow/ArrowObject.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/controls/CameraMover.h"
@@ -20,38 +20,6 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "tests/game/arrow/ShotFixture.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// The counting replacements pair malloc with free. Once inlined at -O3, g++ 12 takes the free
-// for one that mismatches the new expression it came from.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace game::shottest {
 namespace {
@@ -77,14 +45,14 @@ void BM_ThousandShots(benchmark::State& state) {
         range.AimAt({0, kEye, 6});
         for (int i = 0; i < 10; ++i) WholeShot(range);
         // What a frame allocates with no shot at all (the engine, the UI, the player's loop).
-        const uint64_t idleBefore = gAllocations.load();
+        const uint64_t idleBefore = bench::Allocations();
         range.Frames(1000);
-        const double idlePerFrame = static_cast<double>(gAllocations.load() - idleBefore) / 1000;
+        const double idlePerFrame = static_cast<double>(bench::Allocations() - idleBefore) / 1000;
         state.counters["idle_allocs_per_frame"] = idlePerFrame;
-        const uint64_t before = gAllocations.load();
+        const uint64_t before = bench::Allocations();
         const uint64_t framesBefore = engine::Time::Frame();
         for (int i = 10; i < 1000; ++i) WholeShot(range);
-        const uint64_t allocations = gAllocations.load() - before;
+        const uint64_t allocations = bench::Allocations() - before;
         state.counters["allocs_after_10"] = static_cast<double>(allocations);
         state.counters["allocs_per_shot"] = static_cast<double>(allocations) / 990;
         const double frames = static_cast<double>(engine::Time::Frame() - framesBefore);

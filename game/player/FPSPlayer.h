@@ -452,7 +452,13 @@ private:
     bool AimRay(float reach, engine::RaycastHit& result, bool probe) const;
     /// Casts the use probe into `hit`; false (and `hit` cleared) when nothing is within reach.
     bool Probe();
+    /// From the eye the probe and the command ray are one ray, cast once by Probe: its hit
+    /// beyond the probe's reach (valid while `aimBeyondReach_` says so, until NothingInReach).
+    engine::RaycastHit aimBeyond_;
+    bool aimBeyondReach_ = false;
     void NothingInReach();
+    /// The command ray's hit (the shared eye ray's, or a ray of its own in third person).
+    bool CommandRay(engine::RaycastHit& result);
     void SomethingInReach();
     /// Shows the active rig's use button, and offers it, exactly while `usable`.
     void OfferUse(bool usable);

@@ -1,4 +1,6 @@
 // FPSPlayer: the use input and its interaction probe (the last stage of the per-frame step).
+#include <algorithm>
+
 #include "game/core/Layers.h"
 #include "game/core/Tags.h"
 #include "game/player/FPSPlayer.h"
@@ -112,8 +114,25 @@ bool FPSPlayer::AimRay(float reach, RaycastHit& result, bool probe) const {
 
 bool FPSPlayer::Probe() {
     const float height = FPSWalkerComponent ? FPSWalkerComponent->playerHeightMod : 0.0f;
+    const float reach = reachDistance + height;
+    const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPersonActive;
     RaycastHit result;
-    if (AimRay(reachDistance + height, result, true) && result.collider) {
+    aimBeyondReach_ = false;
+    if (!thirdPerson) {
+        // Both rays start at the eye along the aim: the nearest hit of the longer one is the
+        // probe's when it lies within reach, and otherwise the one the command ray would find.
+        if (AimRay(std::max(reach, kCommandReach), result, false) && result.collider) {
+            if (result.distance <= reach) {
+                hit = result;
+                return true;
+            }
+            aimBeyond_ = result;
+            aimBeyondReach_ = true;
+        }
+        hit = RaycastHit{};
+        return false;
+    }
+    if (AimRay(reach, result, true) && result.collider) {
         hit = result;
         return true;
     }
@@ -122,13 +141,21 @@ bool FPSPlayer::Probe() {
     return false;
 }
 
+bool FPSPlayer::CommandRay(RaycastHit& result) {
+    const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPersonActive;
+    if (thirdPerson) return AimRay(kCommandReach, result, false) && result.collider;
+    if (!aimBeyondReach_ || aimBeyond_.distance > kCommandReach) return false;
+    result = aimBeyond_;
+    return true;
+}
+
 void FPSPlayer::NothingInReach() {
     canBackstab = false;
     if (crosshairTextureState) UpdateReticle(true);
     const float now = static_cast<float>(Time::Game());
     if (!(now > moveCommandedTime + kCommandInterval)) return;
     RaycastHit result;
-    if (!AimRay(kCommandReach, result, false) || !result.collider) return;
+    if (!CommandRay(result)) return;
     hit2 = result;
     const bool hold = InputComponent && InputComponent->useHold;
     if (hit2.collider->Object().Layer() == layers::kDefault && pickUpBtnState && hold) {

@@ -67,12 +67,30 @@ void ForEachIn(const SceneObject& root, F&& visit) {
 
 }  // namespace
 
-void TouchRig::CollectButtons(std::vector<TouchButton*>& out) const {
-    out.clear();
+void TouchRig::RefreshControls() const {
+    const uint64_t now = SceneObject::StructureVersion();
+    if (now == controlsVersion_) return;
+    buttons_.clear();
+    lookAreas_.clear();
     ForEachIn<TouchButton>(Object(), [&](TouchButton& b) {
-        out.push_back(&b);
+        buttons_.push_back(&b);
         return true;
     });
+    ForEachIn<TouchLookArea>(Object(), [&](TouchLookArea& a) {
+        lookAreas_.push_back(&a);
+        return true;
+    });
+    controlsVersion_ = now;
+}
+
+void TouchRig::CollectButtons(std::vector<TouchButton*>& out) const {
+    RefreshControls();
+    out.assign(buttons_.begin(), buttons_.end());
+}
+
+const std::vector<TouchButton*>& TouchRig::ButtonList() const {
+    RefreshControls();
+    return buttons_;
 }
 
 TouchButton* TouchRig::FindButton(std::string_view name) const {
@@ -85,11 +103,7 @@ TouchButton* TouchRig::FindButton(std::string_view name) const {
 }
 
 const std::vector<TouchLookArea*>& TouchRig::LookAreas() const {
-    lookAreas_.clear();
-    ForEachIn<TouchLookArea>(Object(), [&](TouchLookArea& a) {
-        lookAreas_.push_back(&a);
-        return true;
-    });
+    RefreshControls();
     return lookAreas_;
 }
 
@@ -102,12 +116,9 @@ void TouchRig::OnLateFrame() {
 }
 
 bool TouchRig::AnyButtonResponsive() const {
-    bool any = false;
-    ForEachIn<TouchButton>(Object(), [&](TouchButton& b) {
-        any = b.Responsive();
-        return !any;
-    });
-    return any;
+    const std::vector<TouchButton*>& buttons = ButtonList();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const TouchButton* b) { return b->Responsive(); });
 }
 
 void TouchRig::OnCreate() {

@@ -34,8 +34,11 @@ public:
     void CollectButtons(std::vector<TouchButton*>& out) const;
     /// The first active button of that name, or null.
     TouchButton* FindButton(std::string_view name) const;
-    /// The look areas among the rig's active descendants (the rig's own list, made again on
-    /// every call: iterate it before the next call).
+    /// The same, as the rig's own list (kept until something under the rig changes: iterate
+    /// it before changing objects).
+    const std::vector<TouchButton*>& ButtonList() const;
+    /// The look areas among the rig's active descendants (the rig's own list, kept as
+    /// ButtonList's).
     const std::vector<TouchLookArea*>& LookAreas() const;
     /// Whether any of its buttons responds now.
     bool AnyButtonResponsive() const;
@@ -53,7 +56,15 @@ public:
     void OnRemove() override;
 
 private:
+    /// Finds the controls again when any object was activated, moved in the hierarchy, or
+    /// gained or lost a component since they were last found (the rig asks several times a
+    /// frame; a walk of its tree with a type test per component each time was a tenth of a
+    /// headless frame).
+    void RefreshControls() const;
+
+    mutable std::vector<TouchButton*> buttons_;
     mutable std::vector<TouchLookArea*> lookAreas_;
+    mutable uint64_t controlsVersion_ = 0;  ///< SceneObject::StructureVersion() when found
 };
 
 }  // namespace kit

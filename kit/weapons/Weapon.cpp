@@ -326,9 +326,15 @@ void Weapon::IgnorePlayerBody(SceneObject& object) const {
     if (!movement && player) movement = player->GetComponent<MovementController>();
     CapsuleCollider* capsule = movement ? movement->Capsule() : nullptr;
     if (!capsule) return;
-    for (Collider* c : object.GetComponentsInChildren<Collider>(true)) {
-        Physics::IgnoreCollision(*c, *capsule, true);
-    }
+    // Walked in place (every shot does this): no lists of colliders are made.
+    object.VisitDepthFirst(true, [capsule](const SceneObject& o) {
+        for (Component* c : o.Components()) {
+            if (auto* collider = dynamic_cast<Collider*>(c)) {
+                Physics::IgnoreCollision(*collider, *capsule, true);
+            }
+        }
+        return true;
+    });
 }
 
 float Weapon::LaunchImpulse() const {

@@ -171,6 +171,31 @@ TEST_F(RaycastTest, RaysSeeObjectsMovedEnabledAndCreatedSinceTheLastStep) {
     EXPECT_EQ(hit.collider->Object().Name(), "New");
 }
 
+TEST_F(RaycastTest, RaysSeeMovesThroughAncestorsAndMovesOfCollidersThatLeftAndCameBack) {
+    SceneObject& carrier = E().CreateObject("Carrier");
+    carrier.GetTransform().SetPosition({40, 0, 0});
+    BoxCollider& plate = StaticBox("Plate", {40, 0, 3}, {2, 2, 0.2f});
+    plate.GetTransform().SetParent(&carrier.GetTransform());
+    BoxCollider& door = StaticBox("Door", {60, 0, 3}, {2, 2, 0.2f});
+    Frames(2);
+    RaycastHit hit;
+    // Only the parent moves: the plate's own transform is moved through it.
+    carrier.GetTransform().SetPosition({40, 0, 2});
+    ASSERT_TRUE(Physics::Raycast({40, 0, 0}, {0, 0, 1}, hit, kFar));
+    EXPECT_EQ(hit.collider.Get(), &plate);
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+    // Moved, then gone before anything read the move, then back somewhere else.
+    door.GetTransform().SetPosition({60, 0, 6});
+    door.Object().SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({60, 0, 0}, {0, 0, 1}, hit, kFar));
+    door.GetTransform().SetPosition({60, 0, 9});
+    door.Object().SetActive(true);
+    door.GetTransform().SetPosition({60, 0, 5});
+    ASSERT_TRUE(Physics::Raycast({60, 0, 0}, {0, 0, 1}, hit, kFar));
+    EXPECT_EQ(hit.collider.Get(), &door);
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+}
+
 TEST_F(RaycastTest, ColliderTurnedIntoATriggerFollowsTheTriggerChoice) {
     Collider& wall = *E().FindObject("Layer3Wall")->GetComponent<Collider>();
     wall.SetTrigger(true);

@@ -16,6 +16,7 @@
 #include "platform/engine/audio/SilentBackend.h"
 #include "platform/engine/audio/Synth.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/engine/core/SceneObject.h"
 
 namespace engine {
@@ -122,6 +123,30 @@ void AudioSystem::OpenDevice(const AudioOptions& options) {
     backend_ = std::make_unique<SilentBackend>(options.silentRate, options.voices);
 }
 
+void AudioSystem::OnSceneBuilt(Scene& scene) {
+    if (options_.synthesis != ClipSynthesis::OnFirstUse) return;
+    const int rate = SynthRate(*backend_);
+    for (SceneObject* root : scene.Roots()) {
+        root->VisitDepthFirst(false, [&](const SceneObject& o) {
+            for (const AudioSource* source : o.GetComponents<AudioSource>()) {
+                const std::string& name = source->clip;
+                if (!source->playOnAwake || !source->Enabled() || name.empty() ||
+                    clips_.count(name) || pending_.count(name)) {
+                    continue;
+                }
+                try {
+                    pending_.emplace(name, std::async(std::launch::async, [name, rate] {
+                                         return synth::MakeClip(name, rate);
+                                     }));
+                } catch (const std::system_error&) {
+                    // Without a thread the clip is made when it is first played.
+                }
+            }
+            return true;
+        });
+    }
+}
+
 void AudioSystem::SynthesiseGameClips(int threads) {
     const int rate = SynthRate(*backend_);
     const int count = SynthThreads(threads);
@@ -142,7 +167,13 @@ const UploadedClip* AudioSystem::Clip(std::string_view name) {
     if (options_.synthesis != ClipSynthesis::OnFirstUse || unknownClips_.count(name)) {
         return nullptr;
     }
-    std::optional<AudioClip> made = synth::MakeClip(name, SynthRate(*backend_));
+    std::optional<AudioClip> made;
+    if (auto it = pending_.find(name); it != pending_.end()) {
+        made = it->second.get();
+        pending_.erase(it);
+    } else {
+        made = synth::MakeClip(name, SynthRate(*backend_));
+    }
     if (!made) return nullptr;
     return AddClip(*made);
 }

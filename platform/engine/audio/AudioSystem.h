@@ -22,8 +22,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -180,6 +182,11 @@ public:
     /// other devices). Output piles up until taken: 384 KB per second.
     std::vector<float> TakeOutput() { return backend_->TakeRendered(); }
 
+    /// With ClipSynthesis::OnFirstUse: starts synthesising, on worker threads, the clips that
+    /// the scene's sources play on awake, so the creation steps that play them wait for the
+    /// longest of them instead of making each in turn.
+    void OnSceneBuilt(Scene& scene) override;
+
     /// Step 9: places the listener, applies every voice's settings and position, advances
     /// the device by the frame's real time, and frees the voices whose clips have ended.
     void OnAudio() override;
@@ -239,6 +246,8 @@ private:
     std::map<std::string, UploadedClip, std::less<>> clips_;
     /// Names asked for that no clip has, each reported once.
     std::set<std::string, std::less<>> unknownClips_;
+    /// Clips being synthesised by OnSceneBuilt's workers, taken by Clip().
+    std::map<std::string, std::future<std::optional<AudioClip>>, std::less<>> pending_;
     std::vector<Voice> voices_;
     uint64_t nextSerial_ = 1;
     bool warnedVoices_ = false;

@@ -60,6 +60,9 @@ public:
     virtual void OnAudio() {}
     /// An object is about to be destroyed or unloaded (its removal steps have run).
     virtual void OnObjectRemoved(SceneObject& object) { (void)object; }
+    /// A scene has been made active; its creation steps run next (a service may get ready
+    /// for what they will ask of it). The scene's objects must not be changed here.
+    virtual void OnSceneBuilt(Scene& scene) { (void)scene; }
     /// A scene has been made active and its creation steps have run.
     virtual void OnSceneStarted(Scene& scene) { (void)scene; }
 };
@@ -273,6 +276,8 @@ private:
             for (Subsystem* p : pending) AddToOrder(p);
         }
     }
+    /// Frame order between components: execution order, then creation order.
+    static bool RunsBefore(const Component* a, const Component* b);
     void RunFirstFrames();
     void RunPhysics();
     void RunStepList(uint8_t hook, const char* name);

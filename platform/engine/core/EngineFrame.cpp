@@ -71,14 +71,17 @@ void Engine::ChangePhysicsStep(float seconds) {
     time_.physicsStep = seconds;
 }
 
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+    const int ea = a->Type().executionOrder, eb = b->Type().executionOrder;
+    return ea != eb ? ea < eb : a->order_ < b->order_;
+}
+
 void Engine::RunFirstFrames() {
     if (pendingFirstFrame_.empty()) return;
     firstFrameScratch_.swap(pendingFirstFrame_);
-    std::stable_sort(firstFrameScratch_.begin(), firstFrameScratch_.end(),
-                     [](Component* a, Component* b) {
-                         const int ea = a->Type().executionOrder, eb = b->Type().executionOrder;
-                         return ea != eb ? ea < eb : a->order_ < b->order_;
-                     });
+    // Creation orders are unique, so this order is total and needs no stable sort (which
+    // takes a buffer from the heap each call).
+    std::sort(firstFrameScratch_.begin(), firstFrameScratch_.end(), &Engine::RunsBefore);
     for (Component* c : firstFrameScratch_) {
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
@@ -111,11 +114,7 @@ void Engine::RebuildStepLists() {
     frameList_.clear();
     lateList_.clear();
     physicsList_.clear();
-    std::stable_sort(active_components_.begin(), active_components_.end(),
-                     [](Component* a, Component* b) {
-                         const int ea = a->Type().executionOrder, eb = b->Type().executionOrder;
-                         return ea != eb ? ea < eb : a->order_ < b->order_;
-                     });
+    std::sort(active_components_.begin(), active_components_.end(), &Engine::RunsBefore);
     for (Component* c : active_components_) {
         const uint8_t hooks = c->Type().hooks;
         if (hooks & kHookFrame) frameList_.push_back(c);
@@ -200,6 +199,7 @@ void Engine::EndOfFrame() {
             o.componentList_.erase(std::remove(o.componentList_.begin(), o.componentList_.end(), c),
                                    o.componentList_.end());
             if (it != owned.end()) owned.erase(it);
+            SceneObject::StructureChanged();
         }
         std::vector<Ref<SceneObject>> objects;
         objects.swap(destroyQueue_);

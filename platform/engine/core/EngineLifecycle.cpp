@@ -10,9 +10,10 @@ namespace engine {
 void Engine::Awaken(SceneObject& root) {
     root.VisitDepthFirst(false, [&](const SceneObject& co) {
         SceneObject& o = const_cast<SceneObject&>(co);
-        // Copy: a creation step may add components.
-        const std::vector<Component*> comps = o.componentList_;
-        for (Component* c : comps) {
+        // By index: a creation step may add components (which Attach has brought to life by
+        // the time the loop reaches them); the list loses none before the end of the frame.
+        for (size_t i = 0; i < o.componentList_.size(); ++i) {
+            Component* c = o.componentList_[i];
             if (!o.ActiveInHierarchy()) break;
             if (c->removed_) continue;
             if (!c->created_) {

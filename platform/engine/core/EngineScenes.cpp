@@ -32,6 +32,7 @@ void Engine::SwapScene(std::unique_ptr<Scene> next) {
     for (SceneObject* r : roots) {
         if (r->pendingPersistent_) r->DontDestroyOnLoad();
     }
+    ForEachService([this](Subsystem& s) { s.OnSceneBuilt(*active_); });
     // Creation steps of the whole scene (persistent objects it brought included).
     for (SceneObject* r : roots) {
         if (r->ActiveInHierarchy()) Awaken(*r);

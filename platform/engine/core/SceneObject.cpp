@@ -1,5 +1,6 @@
 #include "platform/engine/core/SceneObject.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "platform/engine/core/Engine.h"
@@ -8,12 +9,26 @@
 
 namespace engine {
 
+namespace {
+// Scenes are built on the loader thread too.
+std::atomic<uint64_t> gStructureVersion{1};
+}  // namespace
+
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Components go first (they may look at their object while being destroyed).
     components_.clear();
     componentList_.clear();
+    StructureChanged();
+}
+
+uint64_t SceneObject::StructureVersion() {
+    return gStructureVersion.load(std::memory_order_relaxed);
+}
+
+void SceneObject::StructureChanged() {
+    gStructureVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -40,6 +55,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    StructureChanged();
     OnHierarchyActivityMaybeChanged(was);
 }
 
@@ -63,6 +79,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     components_.push_back(std::move(component));
     componentList_.push_back(&c);
+    StructureChanged();
     if (scene_ && scene_->Awake() && ActiveInHierarchy()) Engine::Current().Awaken(*this);
     return c;
 }

@@ -120,6 +120,11 @@ public:
     /// Keeps this object (a root object) and its descendants alive across scene loads.
     void DontDestroyOnLoad();
 
+    /// Changes whenever any object anywhere is activated or deactivated, re-parented, gains or
+    /// loses a component or goes away. A cache of what lies under an object (the touch rig's
+    /// controls) is good for as long as this stays the same.
+    static uint64_t StructureVersion();
+
     /// Visits this object and its descendants depth first, in child order; the visitor
     /// returns false to stop. Inactive descendants are skipped unless `includeInactive`.
     template <typename F>
@@ -141,6 +146,7 @@ private:
     friend class SceneBuilder;
 
     Component& Attach(std::unique_ptr<Component> component);
+    static void StructureChanged();
     /// Ownership moves with the parent when it lives in another scene.
     void MoveUnder(Transform* parent);
     /// Runs activation changes after a re-parent may have changed the effective activity.

@@ -16,7 +16,23 @@ std::atomic<uint64_t> gVersionCounter{1};
 void Transform::MarkDirty() {
     dirty_ = true;
     version_ = gVersionCounter.fetch_add(1, std::memory_order_relaxed);
+    for (TransformWatch* w = watches_; w; w = w->nextWatch_) w->OnTransformMoved();
     for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::AddWatch(TransformWatch& watch) {
+    assert(!watch.nextWatch_ && watches_ != &watch && "AddWatch: the watch is on a transform");
+    watch.nextWatch_ = watches_;
+    watches_ = &watch;
+}
+
+void Transform::RemoveWatch(TransformWatch& watch) {
+    for (TransformWatch** w = &watches_; *w; w = &(*w)->nextWatch_) {
+        if (*w != &watch) continue;
+        *w = watch.nextWatch_;
+        watch.nextWatch_ = nullptr;
+        return;
+    }
 }
 
 void Transform::UpdateWorld() const {
@@ -160,6 +176,7 @@ void Transform::AttachTo(Transform* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    SceneObject::StructureChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

@@ -12,6 +12,22 @@ namespace engine {
 
 class SceneObject;
 
+/// Told whenever a transform's world placement changes (its own change or an ancestor's), on the
+/// thread that made the change. The physics keeps one on each transform that carries a body or a
+/// collider, so it learns what moved without walking every body. A watch must not change
+/// transforms from OnTransformMoved.
+class TransformWatch {
+public:
+    virtual void OnTransformMoved() = 0;
+
+protected:
+    ~TransformWatch() = default;
+
+private:
+    friend class Transform;
+    TransformWatch* nextWatch_ = nullptr;
+};
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -76,6 +92,11 @@ public:
 
     uint64_t Version() const { return version_; }
 
+    /// Adds a watch (it must not be on a transform already) until RemoveWatch; the watch must
+    /// be removed before this transform goes.
+    void AddWatch(TransformWatch& watch);
+    void RemoveWatch(TransformWatch& watch);
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -96,6 +117,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};
     uint64_t version_ = 0;
+    TransformWatch* watches_ = nullptr;
 };
 
 }  // namespace engine

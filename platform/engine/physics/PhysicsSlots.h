@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Transform.h"
 
 namespace engine {
 
@@ -34,8 +35,14 @@ inline const ObjectInfo* InfoOf(const btCollisionObject* object) {
     return static_cast<const ObjectInfo*>(object->getUserPointer());
 }
 
-struct ColliderSlot {
+/// Watches the collider's transform while it is registered: a move puts the collider on the
+/// world's list of moved colliders (once until the next sync).
+struct ColliderSlot final : TransformWatch {
+    void OnTransformMoved() override;
+
     PhysicsWorld* world = nullptr;  ///< set while the collider is registered
+    Collider* owner = nullptr;      ///< set while the collider is registered
+    bool moved = false;             ///< on the world's list of moved colliders
     size_t index = 0;               ///< position in the world's collider list
     uint32_t serial = 0;            ///< stable id in registration order; orders trigger contacts
     std::unique_ptr<btConvexShape> shape;
@@ -54,8 +61,13 @@ struct ColliderSlot {
     float minExtent = 0;         ///< smallest outer size of the shape, metres
 };
 
-struct BodySlot {
+/// Watches the body's transform while it is registered, as ColliderSlot does.
+struct BodySlot final : TransformWatch {
+    void OnTransformMoved() override;
+
     PhysicsWorld* world = nullptr;  ///< set while the body is registered
+    RigidBody* owner = nullptr;     ///< set while the body is registered
+    bool moved = false;             ///< on the world's list of moved bodies
     size_t index = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StableSort.h"
 #include "platform/engine/physics/BulletMath.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Joint.h"
@@ -123,6 +124,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     ColliderSlot& s = *c.slot_;
     assert(!s.world && "a collider was registered twice with the physics");
     s.world = this;
+    s.owner = &c;
+    c.GetTransform().AddWatch(s);
     s.index = colliders_.size();
     colliders_.push_back(&c);
     SerialOf(c);
@@ -141,7 +144,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     s.body = nullptr;
     if (Collider* moved = SwapRemoveAt(colliders_, s.index, &c)) moved->slot_->index = s.index;
     ForgetContactsOf(s.serial);
+    ForgetMoved(c);
+    c.GetTransform().RemoveWatch(s);
     s.world = nullptr;
+    s.owner = nullptr;
     s.dirty = true;
     structureDirty_ = true;
 }
@@ -154,6 +160,8 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     BodySlot& s = *rb.slot_;
     assert(!s.world && "a rigid body was registered twice with the physics");
     s.world = this;
+    s.owner = &rb;
+    rb.GetTransform().AddWatch(s);
     s.index = bodies_.size();
     bodies_.push_back(&rb);
     s.dirty = true;
@@ -178,7 +186,10 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     s.colliders.clear();
     EraseValue(dynamicOrder_, &rb);
     if (RigidBody* moved = SwapRemoveAt(bodies_, s.index, &rb)) moved->slot_->index = s.index;
+    ForgetMoved(rb);
+    rb.GetTransform().RemoveWatch(s);
     s.world = nullptr;
+    s.owner = nullptr;
     s.dirty = true;
     attachmentsDirty_ = structureDirty_ = orderDirty_ = true;
 }
@@ -533,9 +544,10 @@ void PhysicsWorld::RebuildDynamicOrder() {
     for (RigidBody* rb : bodies_) {
         if (rb->slot_->inWorld && !rb->slot_->kinematicInWorld) dynamicOrder_.push_back(rb);
     }
-    std::stable_sort(
+    StableSort(
         dynamicOrder_.begin(), dynamicOrder_.end(),
-        [](const RigidBody* a, const RigidBody* b) { return a->slot_->depth < b->slot_->depth; });
+        [](const RigidBody* a, const RigidBody* b) { return a->slot_->depth < b->slot_->depth; },
+        orderScratch_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,7 +21,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
@@ -68,6 +67,15 @@ public:
     void Flush();
     /// The Bullet world, for benchmarks and tests that compare with bare Bullet.
     btDiscreteDynamicsWorld& BulletWorld();
+    /// A ray cast as it was asked for: origin (m), unit direction, length (m).
+    struct RayQuery {
+        Vec3 origin;
+        Vec3 direction;
+        float distance;
+    };
+    /// Keeps every ray cast from now on in `into` until called with null (benchmarks cast a
+    /// frame's rays again on bare Bullet).
+    void RecordRays(std::vector<RayQuery>* into) { rayLog_ = into; }
 
     // --- Registration, called by the components' activation steps ---
 
@@ -86,6 +94,8 @@ public:
     static RigidBody* FindBodyFor(const Collider& collider);
 
 private:
+    friend struct ColliderSlot;
+    friend struct BodySlot;
     struct Bullet;
     struct Filter;
     struct RayCollector;
@@ -122,8 +132,9 @@ private:
     void WakeTouching(const btCollisionObject& object);
 
     // Transform sync and the step (PhysicsWorldStep.cpp)
-    bool TransformsChangedSinceSync();
     void PushMovedTransforms();
+    void ForgetMoved(RigidBody& rb);
+    void ForgetMoved(Collider& c);
     void PushBody(RigidBody& rb);
     void PushCollider(Collider& c);
     void PlaceStatic(Collider& c);
@@ -144,6 +155,7 @@ private:
     bool ObjectsMayPair(const btCollisionObject& a, const btCollisionObject& b) const;
     bool CollidersMayInteract(const Collider& a, const Collider& b) const;
     bool TriggerPairValid(const Collider& a, const Collider& b) const;
+    bool IsIgnored(uint64_t key) const;
     static bool ChildShapesMayPair(const btCollisionShape* a, const btCollisionShape* b);
     static Collider* ColliderOf(const btCollisionObject& object, int child);
     void RefreshObjectOf(Collider& c);
@@ -165,6 +177,7 @@ private:
     std::vector<Joint*> joints_;
     std::vector<RigidBody*> dynamicOrder_;  ///< dynamic bodies in the world, parents first
     std::vector<RigidBody*> written_;       ///< scratch of WriteBack
+    std::vector<RigidBody*> orderScratch_;  ///< scratch of RebuildDynamicOrder's sort
     std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  ///< freed at the end of Flush
     bool structureDirty_ = false;
     bool attachmentsDirty_ = false;
@@ -173,18 +186,23 @@ private:
     uint32_t nextSerial_ = 0;
     int triggerCount_ = 0;
 
-    uint32_t layerMasks_[32];                    ///< bit b of row a: layers a and b collide
-    std::unordered_set<uint64_t> ignoredPairs_;  ///< serial pairs
+    uint32_t layerMasks_[32];  ///< bit b of row a: layers a and b collide
+    /// Ignored serial pairs, sorted (a kept vector: ignoring a pair takes nothing from the heap
+    /// once it has grown).
+    std::vector<uint64_t> ignoredPairs_;
 
     std::vector<PairEntry> current_;  ///< trigger pairs overlapping in this step
     std::vector<uint64_t> previous_;  ///< keys of the last step's pairs, sorted
     std::vector<TriggerEvent> events_;
     std::vector<Component*> receivers_;
 
-    /// A transform outside every scene: bumping it tells whether any transform changed since
-    /// (all transform versions come from one counter).
-    SceneObject sentinel_{"PhysicsSentinel"};
-    uint64_t sentinelVersion_ = 0;
+    /// Registered bodies and colliders whose transforms moved since the last sync, each once
+    /// (their slots' transform watches fill these).
+    std::vector<RigidBody*> movedBodies_;
+    std::vector<Collider*> movedColliders_;
+    std::vector<RayQuery>* rayLog_ = nullptr;
+    std::vector<RigidBody*> pushBodies_;    ///< scratch of PushMovedTransforms
+    std::vector<Collider*> pushColliders_;  ///< scratch of PushMovedTransforms
 };
 
 }  // namespace engine

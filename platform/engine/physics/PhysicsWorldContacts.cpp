@@ -61,7 +61,7 @@ bool PhysicsWorld::CollidersMayInteract(const Collider& a, const Collider& b) co
     const int la = a.Object().Layer(), lb = b.Object().Layer();
     if (!((layerMasks_[la] >> lb) & 1u)) return false;
     if (ignoredPairs_.empty()) return true;
-    return !ignoredPairs_.contains(PairKey(a.slot_->serial, b.slot_->serial));
+    return !IsIgnored(PairKey(a.slot_->serial, b.slot_->serial));
 }
 
 bool PhysicsWorld::TriggerPairValid(const Collider& a, const Collider& b) const {
@@ -133,8 +133,14 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     const uint64_t key = PairKey(SerialOf(a), SerialOf(b));
-    const bool changed = ignore ? ignoredPairs_.insert(key).second : ignoredPairs_.erase(key) > 0;
-    if (!changed) return;
+    const auto at = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
+    const bool present = at != ignoredPairs_.end() && *at == key;
+    if (ignore == present) return;
+    if (ignore) {
+        ignoredPairs_.insert(at, key);
+    } else {
+        ignoredPairs_.erase(at);
+    }
     Flush();
     RefreshObjectOf(a);
     RefreshObjectOf(b);
@@ -142,7 +148,11 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
     if (!a.slot_->serial || !b.slot_->serial) return false;
-    return ignoredPairs_.contains(PairKey(a.slot_->serial, b.slot_->serial));
+    return IsIgnored(PairKey(a.slot_->serial, b.slot_->serial));
+}
+
+bool PhysicsWorld::IsIgnored(uint64_t key) const {
+    return std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), key);
 }
 
 void PhysicsWorld::RefreshObjectOf(Collider& c) {

@@ -28,7 +28,7 @@ void PhysicsWorld::OnSimulate(float step) {
 
 void PhysicsWorld::Sync() {
     Flush();
-    if (!TransformsChangedSinceSync()) return;
+    if (movedBodies_.empty() && movedColliders_.empty()) return;
     PushMovedTransforms();
     Flush();
 }
@@ -95,26 +95,55 @@ void PhysicsWorld::WriteBack() {
 // ---------------------------------------------------------------------------------------------
 // Scene → Bullet
 
-bool PhysicsWorld::TransformsChangedSinceSync() {
-    Transform& t = sentinel_.GetTransform();
-    t.SetLocalPosition(Vec3(0, 0, 0));
-    const uint64_t now = t.Version();
-    // Nothing else drew a version since our last bump: no transform anywhere has changed.
-    const bool changed = now != sentinelVersion_ + 1;
-    sentinelVersion_ = now;
-    return changed;
+void ColliderSlot::OnTransformMoved() {
+    if (!world || moved) return;
+    moved = true;
+    world->movedColliders_.push_back(owner);
+}
+
+void BodySlot::OnTransformMoved() {
+    if (!world || moved) return;
+    moved = true;
+    world->movedBodies_.push_back(owner);
+}
+
+void PhysicsWorld::ForgetMoved(RigidBody& rb) {
+    if (!rb.slot_->moved) return;
+    rb.slot_->moved = false;
+    std::erase(movedBodies_, &rb);
+}
+
+void PhysicsWorld::ForgetMoved(Collider& c) {
+    if (!c.slot_->moved) return;
+    c.slot_->moved = false;
+    std::erase(movedColliders_, &c);
 }
 
 void PhysicsWorld::PushMovedTransforms() {
+    // Taken off the lists first: pushing moves no transform, but the lists stay whole either way.
+    pushBodies_.swap(movedBodies_);
+    pushColliders_.swap(movedColliders_);
+    // In the order of the registration lists, as a walk over all of them would push: Bullet's
+    // broadphase then sees the same updates in the same order whichever objects moved.
+    std::sort(pushBodies_.begin(), pushBodies_.end(), [](const RigidBody* a, const RigidBody* b) {
+        return a->slot_->index < b->slot_->index;
+    });
+    std::sort(
+        pushColliders_.begin(), pushColliders_.end(),
+        [](const Collider* a, const Collider* b) { return a->slot_->index < b->slot_->index; });
     // Bodies first: the colliders that follow them read their new frames.
-    for (RigidBody* rb : bodies_) {
-        const BodySlot& s = *rb->slot_;
+    for (RigidBody* rb : pushBodies_) {
+        BodySlot& s = *rb->slot_;
+        s.moved = false;
         if (s.inWorld && !s.dirty && rb->GetTransform().Version() != s.syncedVersion) PushBody(*rb);
     }
-    for (Collider* c : colliders_) {
-        const ColliderSlot& s = *c->slot_;
+    for (Collider* c : pushColliders_) {
+        ColliderSlot& s = *c->slot_;
+        s.moved = false;
         if (!s.dirty && c->GetTransform().Version() != s.syncedVersion) PushCollider(*c);
     }
+    pushBodies_.clear();
+    pushColliders_.clear();
 }
 
 void PhysicsWorld::PushBody(RigidBody& rb) {

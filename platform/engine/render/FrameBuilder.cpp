@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/engine/core/SceneObject.h"
+#include "platform/engine/core/StableSort.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Frustum.h"
@@ -179,10 +180,14 @@ void FrameBuilder::BuildMeshes(const RenderRegistry& registry, RenderFrame& fram
         (material.IsTransparent() ? frame.transparent : frame.opaque).push_back(std::move(draw));
     }
     // Opaque front to back so the depth test skips hidden pixels; transparent back to front.
-    std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; });
-    std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    StableSort(
+        frame.opaque.begin(), frame.opaque.end(),
+        [](const MeshDraw& a, const MeshDraw& b) { return a.distance < b.distance; },
+        drawSortScratch_);
+    StableSort(
+        frame.transparent.begin(), frame.transparent.end(),
+        [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; },
+        drawSortScratch_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,8 +217,9 @@ void FrameBuilder::BuildParticles(const RenderRegistry& registry, RenderFrame& f
             particleScratch_.push_back(
                 {glm::dot(p.position - frame.view.position, frame.view.forward), &p});
         }
-        std::stable_sort(particleScratch_.begin(), particleScratch_.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        StableSort(
+            particleScratch_.begin(), particleScratch_.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; }, particleSortScratch_);
         const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
         for (const auto& [depth, p] : particleScratch_) {
             const float age01 = p->age / p->lifetime;
@@ -257,12 +263,14 @@ void FrameBuilder::BuildScreen(const RenderRegistry& registry, const FrameTarget
                                RenderFrame& frame) {
     const Vec2 screen{static_cast<float>(target.width), static_cast<float>(target.height)};
     screenScratch_ = registry.screenItems;
-    std::stable_sort(screenScratch_.begin(), screenScratch_.end(),
-                     [](const ScreenItem& a, const ScreenItem& b) {
-                         const int oa = a.image ? a.image->order : a.text->order;
-                         const int ob = b.image ? b.image->order : b.text->order;
-                         return oa != ob ? oa < ob : a.sequence < b.sequence;
-                     });
+    StableSort(
+        screenScratch_.begin(), screenScratch_.end(),
+        [](const ScreenItem& a, const ScreenItem& b) {
+            const int oa = a.image ? a.image->order : a.text->order;
+            const int ob = b.image ? b.image->order : b.text->order;
+            return oa != ob ? oa < ob : a.sequence < b.sequence;
+        },
+        screenSortScratch_);
     frame.glyphs = target.glyphs;
     const size_t firstVertex = frame.screenVertices.size();
     const size_t firstBatch = frame.screenBatches.size();
@@ -348,9 +356,12 @@ void FrameBuilder::AddText(const ScreenText& text, const FrameTarget& target, Re
 
 void FrameBuilder::AddFades(const RenderRegistry& registry, const Vec2& screen,
                             RenderFrame& frame) const {
-    std::vector<ScreenFade*> fades = registry.fades.Items();
-    std::stable_sort(fades.begin(), fades.end(),
-                     [](const ScreenFade* a, const ScreenFade* b) { return a->order < b->order; });
+    std::vector<ScreenFade*>& fades = fadeScratch_;
+    fades.assign(registry.fades.Items().begin(), registry.fades.Items().end());
+    StableSort(
+        fades.begin(), fades.end(),
+        [](const ScreenFade* a, const ScreenFade* b) { return a->order < b->order; },
+        fadeSortScratch_);
     for (const ScreenFade* fade : fades) {
         if (fade->color.a <= 0) continue;
         AppendScreenQuad(frame, TextureLibrary::White(), false, {0, 0}, screen, {0, 0}, {1, 1},

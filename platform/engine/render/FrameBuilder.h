@@ -67,6 +67,13 @@ private:
     std::vector<TrailPoint> trailScratch_;
     std::vector<ScreenItem> screenScratch_;
     std::vector<std::pair<float, const Particle*>> particleScratch_;
+    // Working space of the frame's sorts, kept so that a steady frame takes nothing from the
+    // heap.
+    mutable std::vector<MeshDraw> drawSortScratch_;
+    std::vector<std::pair<float, const Particle*>> particleSortScratch_;
+    std::vector<ScreenItem> screenSortScratch_;
+    mutable std::vector<ScreenFade*> fadeScratch_;
+    mutable std::vector<ScreenFade*> fadeSortScratch_;
     std::unordered_map<const ScreenText*, CachedLayout> layouts_;
     uint64_t frameCounter_ = 0;
 };

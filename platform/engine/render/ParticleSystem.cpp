@@ -67,6 +67,9 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Room for the whole burst at once, not a doubling per few particles.
+    const size_t room = static_cast<size_t>(std::max(0, std::min(count, maxParticles)));
+    particles_.reserve(std::max(particles_.capacity(), particles_.size() + room));
     for (int i = 0; i < count; ++i) Spawn(0.0f);
 }
 

@@ -46,7 +46,10 @@ UiSystem& UiSystem::Get() {
 }
 
 void UiSystem::OnInput() {
-    UpdateLayout();
+    RefreshScreen();
+    // Only pointers read the placement at this step. With none this frame the layout is left
+    // to whoever reads it next (the draw list, UpdateLayout): a headless frame lays nothing out.
+    if (!input_.PointerEvents().empty() || input_.MouseWheel().y != 0) LayOutAll();
     RoutePointers();
     RouteWheel();
 }

@@ -9,11 +9,11 @@
 //
 // Frame:
 //  - step 2 (OnInput, after the input system's, which this system's constructor makes sure
-//    of): lay out, then route this frame's pointer events. A press goes to the topmost widget
-//    under it that takes input (live, inherited alpha above zero, inside its scroll views, and
-//    willing: an enabled button, a slider, a scroll view, a widget that blocks); the system
-//    claims the pointer in the input system for as long as it is down, so the game's look
-//    area never sees it. Pointers that land on no such widget stay the game's. Click, change
+//    of): lay out when this frame has pointer events or a wheel step, then route them. A press goes
+//    to the topmost widget under it that takes input (live, inherited alpha above zero, inside its
+//    scroll views, and willing: an enabled button, a slider, a scroll view, a widget that blocks);
+//    the system claims the pointer in the input system for as long as it is down, so the game's
+//    look area never sees it. Pointers that land on no such widget stay the game's. Click, change
 //    and drag-finished handlers run here, inside the engine's guard.
 //  - step 7 (OnAfterSequences): tweens advance (real time unless told otherwise), rotators turn
 //    (game time unless told otherwise).
@@ -87,8 +87,9 @@ public:
     float Scale() const { return scale_; }
     /// The screen in virtual pixels: at least 1280 × 720.
     Vec2 VirtualSize() const { return screen_ / scale_; }
-    /// Lays every live widget out now (the system does at steps 2 and 9; call it after
-    /// changing widgets to read their placement at once).
+    /// Lays every live widget out now (the system does at step 2 for the frame's pointers and
+    /// at step 9 for the draw list; call it after changing widgets to read their placement at
+    /// once).
     void UpdateLayout();
     /// Live widgets in draw order (back to front), from the last layout.
     const std::vector<Widget*>& DrawOrder() const { return ordered_; }

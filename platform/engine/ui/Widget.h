@@ -107,7 +107,7 @@ public:
     Rect RectIn(const Rect& parent) const;
 
     /// The placement from the last layout pass (UiSystem::UpdateLayout runs one at input time
-    /// and before drawing).
+    /// when pointers move or press, and before drawing).
     const WidgetLayout& Layout() const { return layout_; }
     /// The axis-aligned box around the widget on the screen, pixels.
     Rect ScreenRect() const;
