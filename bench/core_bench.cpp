@@ -7,10 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/CountingAllocator.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneObject.h"
@@ -113,8 +110,6 @@ BENCHMARK(BM_StoredSettingsSetIntWhileLocked)->Unit(benchmark::kMicrosecond)->Us
 
 namespace {
 
-std::atomic<uint64_t> gAllocations{0};
-
 class IdleStep : public engine::Component {
     ENGINE_COMPONENT(IdleStep, engine::Component)
 public:
@@ -143,34 +138,17 @@ void BM_SequenceStartAndFinish(benchmark::State& state) {
         c.StartSequence(c.WaitOnce());
         e.Frame();
     }
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = bench::Allocations();
     for (auto _ : state) {
         c.StartSequence(c.WaitOnce());
         e.Frame();
     }
-    state.counters["allocs/iter"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/iter"] = static_cast<double>(bench::Allocations() - before) /
+                                    static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SequenceStartAndFinish);
 
 }  // namespace
-
-// The counting replacements pair malloc with free. Once inlined at -O3, g++ 12 takes the free
-// for one that mismatches the new expression it came from.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 // ---- end of frame loop and sequences ----------------------------------------------------------
 

@@ -13,46 +13,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <sstream>
 
 #include "app/HeadlessRun.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRecorder.h"
+#include "bench/CountingAllocator.h"
 #include "platform/engine/core/Log.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -140,7 +109,7 @@ void RecordFrames(benchmark::State& state, bool busy) {
         recorder.OnFrameInput(++frame, events);
         recorder.AfterFrame();
     }
-    const uint64_t allocationsBefore = gAllocations.load();
+    const uint64_t allocationsBefore = bench::Allocations();
     const size_t bytesBefore = recorder.RecordBytes();
     uint64_t recorded = 0;
     for (auto _ : state) {
@@ -150,7 +119,7 @@ void RecordFrames(benchmark::State& state, bool busy) {
         ++recorded;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - allocationsBefore) /
+        static_cast<double>(bench::Allocations() - allocationsBefore) /
         static_cast<double>(std::max<uint64_t>(recorded, 1));
     state.counters["bytes_per_minute"] = static_cast<double>(recorder.RecordBytes() - bytesBefore) /
                                          static_cast<double>(std::max<uint64_t>(recorded, 1)) *
