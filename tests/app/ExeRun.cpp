@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace apptest {
 
@@ -30,6 +31,48 @@ ExeRun RunExe(const std::string& args, const std::string& prefix) {
     r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     unlink(errName);
     return r;
+}
+
+int ScriptRun::Count(const std::string& text) const {
+    int n = 0;
+    for (const Line& line : log) n += line.text.find(text) != std::string::npos;
+    return n;
+}
+
+double ScriptRun::FirstTime(const std::string& text) const {
+    for (const Line& line : log) {
+        if (line.text.find(text) != std::string::npos) return line.t;
+    }
+    return -1;
+}
+
+nlohmann::json ScriptRun::At(double t) const {
+    for (const Sample& s : samples) {
+        if (s.t >= t - 1e-6) return s.values;
+    }
+    return nullptr;
+}
+
+ScriptRun PlayScript(const std::string& script, const std::string& options) {
+    char path[] = "/tmp/arrowtime-script-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {};
+    close(fd);
+    std::ofstream(path) << script;
+    const ExeRun run = RunExe(std::string("--headless --log --script ") + path + " " + options);
+    std::remove(path);
+    ScriptRun played;
+    played.status = run.status;
+    played.out = run.out;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object() || !j.contains("t")) continue;
+        if (j.contains("log"))
+            played.log.push_back({j["t"].get<double>(), j["log"].get<std::string>()});
+        if (j.contains("values")) played.samples.push_back({j["t"].get<double>(), j["values"]});
+    }
+    return played;
 }
 
 }  // namespace apptest

@@ -6,11 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,62 +15,11 @@ namespace {
 
 using nlohmann::json;
 
-/// One watch line: its real time and its values.
-struct Sample {
-    double t = 0;
-    json values;
-};
+using Played = apptest::ScriptRun;
+using Sample = apptest::ScriptRun::Sample;
 
-/// A run's log lines with their times, and its watch lines.
-struct Played {
-    int status = -1;
-    std::string out;
-    std::vector<std::pair<double, std::string>> log;
-    std::vector<Sample> samples;
-
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& [t, line] : log) n += line.find(text) != std::string::npos;
-        return n;
-    }
-    /// The real time of the first log line holding `text`, or -1.
-    double FirstTime(const std::string& text) const {
-        for (const auto& [t, line] : log) {
-            if (line.find(text) != std::string::npos) return t;
-        }
-        return -1;
-    }
-    /// The values of the first watch line at or after `t` (null when none is).
-    json At(double t) const {
-        for (const Sample& s : samples) {
-            if (s.t >= t - 1e-6) return s.values;
-        }
-        return nullptr;
-    }
-    const json& Last() const { return samples.back().values; }
-};
-
-/// Plays `script` headless with `options` (scene, length, watches) and the log.
 Played Play(const std::string& script, const std::string& options) {
-    char path[] = "/tmp/arrowtime-screens-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    close(fd);
-    std::ofstream(path) << script;
-    const apptest::ExeRun run =
-        apptest::RunExe(std::string("--headless --log --script ") + path + " " + options);
-    std::remove(path);
-    Played played;
-    played.status = run.status;
-    played.out = run.out;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        const json j = json::parse(line, nullptr, false);
-        if (!j.is_object() || !j.contains("t")) continue;
-        if (j.contains("log")) played.log.emplace_back(j["t"], j["log"].get<std::string>());
-        if (j.contains("values")) played.samples.push_back({j["t"], j["values"]});
-    }
-    return played;
+    return apptest::PlayScript(script, options);
 }
 
 // L1's one shot at its pot: the camera enters at 1.85 s, the arrow breaks the pot at 3.9 s and

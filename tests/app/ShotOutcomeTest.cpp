@@ -7,11 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,41 +16,10 @@ namespace {
 
 using nlohmann::json;
 
-/// A run's lines: the log lines' texts, and every watch line's values in order.
-struct Played {
-    int status = -1;
-    std::vector<std::string> log;
-    std::vector<json> values;
-    std::string out;
+using Played = apptest::ScriptRun;
 
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : log) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
-
-/// Plays `script` in a headless run; `options` adds the scene, length and watches.
 Played Play(const std::string& script, const std::string& options) {
-    char path[] = "/tmp/arrowtime-script-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    close(fd);
-    std::ofstream(path) << script;
-    const apptest::ExeRun run =
-        apptest::RunExe(std::string("--headless --log --script ") + path + " " + options);
-    std::remove(path);
-    Played played;
-    played.status = run.status;
-    played.out = run.out;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        const json j = json::parse(line, nullptr, false);
-        if (j.contains("log")) played.log.push_back(j["log"].get<std::string>());
-        if (j.contains("values")) played.values.push_back(j["values"]);
-    }
-    return played;
+    return apptest::PlayScript(script, options);
 }
 
 /// `shots` presses and releases of "Fire" into the empty sky, from 1 s on, 1.2 s apart.
@@ -87,8 +51,8 @@ TEST_P(ShotOutcome, EndsAsThePlayerSawIt) {
     const Scenario& s = GetParam();
     const Played played = Play(s.script, s.options);
     ASSERT_EQ(played.status, 0) << played.out;
-    ASSERT_FALSE(played.values.empty()) << played.out;
-    const json& values = played.values.back();
+    ASSERT_FALSE(played.samples.empty()) << played.out;
+    const json& values = played.Last();
     for (const auto& [path, value] : s.expected.items())
         EXPECT_EQ(values[path], value) << path << " in " << values;
     for (const std::string& text : s.logged) EXPECT_TRUE(played.Logged(text)) << text;
@@ -206,11 +170,11 @@ TEST(ShotOutcomePanels, AShownResultPanelStaysAtFullAlpha) {
              "--scene L1 --seconds 10 --every 0.1 --watch GameOverPanel:Widget.alpha");
     ASSERT_EQ(played.status, 0) << played.out;
     int openings = 0;
-    for (const std::string& line : played.log) openings += line == "Gameover timescale 0";
+    for (const Played::Line& line : played.log) openings += line.text == "Gameover timescale 0";
     EXPECT_EQ(openings, 2);
     bool shown = false;
-    for (const json& values : played.values) {
-        const float alpha = values["GameOverPanel:Widget.alpha"].get<float>();
+    for (const Played::Sample& sample : played.samples) {
+        const float alpha = sample.values["GameOverPanel:Widget.alpha"].get<float>();
         if (shown) {
             EXPECT_EQ(alpha, 1) << "the panel blinked";
         }
@@ -226,7 +190,7 @@ TEST(ShotOutcomeFade, TheFadeInRunsOnRealTimeUnderAnEarlyShot) {
                                "--scene L1 --seconds 1.5 --watch ScreenFade.color --watch "
                                "time.scale");
     ASSERT_EQ(played.status, 0) << played.out;
-    const json& values = played.values.back();
+    const json& values = played.Last();
     EXPECT_LT(values["time.scale"].get<float>(), 0.5f) << "the shot is in bullet time";
     EXPECT_NEAR(values["ScreenFade.color"][3].get<float>(), 0.25f, 0.02f);
 }
