@@ -547,7 +547,7 @@ def arrow_template():
              initialColSize=[0.006, 0.006, length], rayMask=ARROW_RAY_MASK, drawHelperGizmos=False),
         comp("RigidBody", mass=1, drag=0.02, angularDrag=0.5, useGravity=True, continuousCollision=True),
         comp("BoxCollider", isTrigger=True, size=[0.006, 0.006, length], center=[0, 0, -length / 2]),
-        comp("TrailRenderer", startWidth=0.03, endWidth=0, time=0.35, color=[1, 1, 1, 0.7], endAlpha=0,
+        comp("TrailRenderer", startWidth=0.01, endWidth=0, time=0.25, color=[1, 1, 1, 0.45], endAlpha=0,
              minVertexDistance=0.05),
     ], children=[
         cylinder("Shaft", 0.012 / w, length, (0, 0, -length / 2), shaft, rot=(90, 0, 0)),
