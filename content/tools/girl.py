@@ -157,12 +157,12 @@ def girl_template():
         look("Skirt", "Cone", (0, -0.1, 0), (0.58, 0.34, 0.5), dress),
         spine, leg("L", -1), leg("R", 1),
     ])
+    # The hit's puff comes out whole the moment it shows: a rate of emission would give only a
+    # particle or two in the bullet time the hit usually happens in.
     hit_fx = obj("HitFX", pos=(0, 1.2, 0), active=False, components=[
-        comp("ParticleSystem", emissionRate=200, lifetime=1.2, startSpeed=1.4, startSize=0.09, endSize=0.02,
-             gravityModifier=-0.05, startColor=[1, 0.45, 0.55, 1], endColor=[1, 1, 1, 0], shape="Sphere",
-             radius=0.3, maxParticles=30, playOnAwake=True),
-        comp("ScaleTween", **{"from": [1, 1, 1], "to": [1, 1, 1]}, duration=0.15, ignoreTimeScale=True,
-             playOnActivate=True, onFinished=[click("HitFX", "ParticleSystem", "Stop")]),
+        comp("ParticleSystem", emissionRate=0, burst=30, lifetime=1.2, startSpeed=1.4, startSize=0.09,
+             endSize=0.02, gravityModifier=-0.05, startColor=[1, 0.45, 0.55, 1], endColor=[1, 1, 1, 0],
+             shape="Sphere", radius=0.3, maxParticles=30, playOnAwake=True),
     ])
     pedestal = obj("Pedestal", pos=(0, -0.2, 0), tag="Stone", layer=DEFAULT, components=[
         mesh("Cylinder", stone),
