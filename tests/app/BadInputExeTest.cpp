@@ -219,19 +219,20 @@ TEST_F(ExeTest, AFirstStartWhileAnotherProcessHoldsTheLockLosesNoWrite) {
 }
 
 TEST_F(ExeTest, AWindowOfAnySizeDrawsItsInterfaceForThatSizeAndAnUnwritableShotFails) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     const std::string shot = (dir_ / "shot.png").string();
     const ExeRun run =
         RunExe(Fixtures() + " --scene Plain --size 800x600 --screenshot " + shot + " --at 0.1",
-               "xvfb-run -a");
+               ARROWTIME_WITH_DISPLAY);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_EQ(run.err.find("pointers will miss"), std::string::npos) << run.err;
 
     // A folder no file can be made in (refused before the run, or when the frame is written
     // where the check lets it through, as for root).
-    const ExeRun unwritable = RunExe(
-        Fixtures() + " --scene Plain --screenshot /proc/self/shot.png --at 0.1", "xvfb-run -a");
+    const ExeRun unwritable =
+        RunExe(Fixtures() + " --scene Plain --screenshot /proc/self/shot.png --at 0.1",
+               ARROWTIME_WITH_DISPLAY);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.err.find("/proc/self/shot.png"), std::string::npos) << unwritable.err;
 }

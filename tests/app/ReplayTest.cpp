@@ -195,7 +195,7 @@ TEST(Replay, WindowRunOnTheSteadyClockReplaysHeadless) {
               "4 quit\n");
     const std::string file = dir / "window.replay";
     const std::string watches = FrameWatches("L1");
-    const std::string cmd = std::string("xvfb-run -a ") + ARROWTIME_EXE +
+    const std::string cmd = std::string(ARROWTIME_WITH_DISPLAY " ") + ARROWTIME_EXE +
                             " --settings :memory: --scene L1 --script " + dir / "run.script" +
                             " --record " + file + " " + watches + " 2>/dev/null";
     std::string windowOut;
@@ -517,8 +517,9 @@ PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
                                                 "3.1 press Fire\n"
                                                 "4.5 release Fire\n") +
                                         (replay ? "18 click ReplayButton\n" : "") + "21 quit\n");
-    const std::string cmd = std::string("xvfb-run -a ") + ARROWTIME_EXE + " --settings " +
-                            settings + " --scene L1 --script " + dir / "panel.script" +
+    const std::string cmd = std::string(ARROWTIME_WITH_DISPLAY " ") + ARROWTIME_EXE +
+                            " --settings " + settings + " --scene L1 --script " +
+                            dir / "panel.script" +
                             " --watch time.scale --watch LevelCompletedPanel:active "
                             "--watch settings.L1 --every 0.1 2>/dev/null";
     std::string out;

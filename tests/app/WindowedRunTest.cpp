@@ -24,7 +24,7 @@ using apptest::ExeRun;
 
 /// Runs the executable in a window on a virtual display (standard error discarded).
 ExeRun RunInWindow(const std::string& args) {
-    const std::string cmd = std::string("xvfb-run -a ") + ARROWTIME_EXE +
+    const std::string cmd = std::string(ARROWTIME_WITH_DISPLAY " ") + ARROWTIME_EXE +
                             " --settings :memory: " + args + " 2>/dev/null";
     ExeRun r{-1, "", ""};
     FILE* p = popen(cmd.c_str(), "r");
