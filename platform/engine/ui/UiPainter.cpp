@@ -122,9 +122,12 @@ void UiPainter::Emit(const Rect& local, float margin, F&& shapeLocal, const Colo
     // The part of the quad on the screen (and inside the clip), in layout units.
     Rect visible{-m.tx / m.a, -m.ty / m.d, screen_.x / m.a, screen_.y / m.d};
     if (layout_->clip) {
+        // The whole pixels the renderer's scissor keeps, so a strip ends where the clip does.
         const Rect& c = *layout_->clip;
+        const float x0 = std::floor(c.x), y0 = std::floor(c.y);
+        const float x1 = std::ceil(c.Right()), y1 = std::ceil(c.Top());
         visible = Intersection(
-            visible, {(c.x - m.tx) / m.a, (c.y - m.ty) / m.d, c.width / m.a, c.height / m.d});
+            visible, {(x0 - m.tx) / m.a, (y0 - m.ty) / m.d, (x1 - x0) / m.a, (y1 - y0) / m.d});
     }
     const Rect part = Intersection(q, visible);
     if (part.width <= 0 || part.height <= 0) return;
