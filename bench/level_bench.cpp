@@ -40,6 +40,7 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/RayShapes.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Window.h"
 
 namespace {
@@ -353,7 +354,14 @@ void BM_LevelFrameGl(benchmark::State& state, std::string scene) {
         // Past the level's fade-in (the menu's launch overlay), with every upload and shader
         // variant done.
         engine->RunFrames(kWarmUpFrames);
+        // The game paces its screens to 60 frames a second; a frame that is quicker would be
+        // timed as the pacing's wait.
+        Screen::SetTargetFrameRate(0);
+        const uint64_t allocationsBefore = bench::Allocations();
         bench::TimeGlFrames(state, [&] { engine->Frame(); });
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(bench::Allocations() - allocationsBefore) /
+            static_cast<double>(state.iterations());
         const RenderFrame& frame = render.LastFrame();
         state.counters["drawn"] =
             static_cast<double>(frame.opaque.size() + frame.transparent.size());

@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/RenderTypes.h"
@@ -239,6 +241,80 @@ TEST_P(UiRendererTest, TheInterfaceIsDrawnOverEveryFrameTheRendererDraws) {
     EXPECT_GT(centre.r, 250);
     EXPECT_LT(centre.g, 5);
     EXPECT_LT(corner.r, 5) << "nothing of the interface outside the box";
+}
+
+// Quads of different kinds are drawn by different shaders; a stack that alternates between them
+// must still blend in draw order, the last drawn on top.
+TEST_P(UiRendererTest, AStackThatAlternatesKindsBlendsInDrawOrder) {
+    auto& under = MakeAt<Sprite>("Under", {600, 600});  // 150 px square round the centre
+    under.color = {1, 0, 0, 1};
+    auto& play = MakeAt<Sprite>("Play", {400, 400});  // 100 px square, the triangle inside
+    play.shape = SpriteShape::Icon;
+    play.icon = IconShape::Play;
+    play.color = {0, 1, 0, 1};
+    play.depth = 1;
+    auto& ring = MakeAt<Sprite>("Ring", {160, 160});  // 40 px across, 8 px thick
+    ring.shape = SpriteShape::Ring;
+    ring.thickness = 32;
+    ring.color = {1, 1, 0, 1};
+    ring.depth = 2;
+    auto& top = MakeAt<Sprite>("Top", {40, 40});  // 10 px square at the centre
+    top.color = {0, 0, 1, 1};
+    top.depth = 3;
+    engine->Frame();
+
+    Target target;
+    ASSERT_TRUE(target.Complete());
+    ui->Draw(kWidth, kHeight);
+    target.Read();
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    ExpectColour(target.At(cx, cy), {0, 0, 255, 255}, "the last box over everything");
+    ExpectColour(target.At(cx + 16, cy), {255, 255, 0, 255}, "the ring over the icon");
+    ExpectColour(target.At(cx + 8, cy), {0, 255, 0, 255}, "the icon inside the ring's hole");
+    ExpectColour(target.At(cx - 15, cy + 35), {255, 0, 0, 255}, "the first box beside the icon");
+}
+
+// A disc far larger than the screen, its centre below it (a hill): drawn as strips fitted to
+// its visible part, which must fill exactly the disc's pixels and no more than a fraction of
+// the square around it.
+TEST_P(UiRendererTest, ADiscReachingOffTheScreenFillsItsPixelsWithFittedStrips) {
+    // 600 px across, centred 60 px right of the screen's centre and 200 px below its bottom.
+    const float cx = kWidth / 2 + 60.0f, cy = -200.0f, radius = 300.0f;
+    auto& hill = MakeAt<Sprite>("Hill", {2400, 2400}, {240, -(kHeight / 2 + 200) * 4.0f});
+    hill.shape = SpriteShape::Circle;
+    hill.color = {0, 1, 0, 1};
+    engine->Frame();
+
+    Target target;
+    ASSERT_TRUE(target.Complete());
+    ui->Draw(kWidth, kHeight);
+    target.Read();
+    int wrong = 0;
+    for (int y = 0; y < kHeight; y += 3) {
+        for (int x = 0; x < kWidth; x += 3) {
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            if (std::abs(d - radius) < 2) continue;
+            const bool inside = d < radius;
+            if ((target.At(x, y).g > 128) != inside) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels on the wrong side of the disc's edge";
+
+    float area = 0;
+    const auto& vertices = ui->CurrentDrawList().Vertices();
+    for (size_t v = 0; v + 3 < vertices.size(); v += 4) {
+        const Vec2 lo = vertices[v].position, hi = vertices[v + 2].position;
+        EXPECT_GE(lo.x, -0.01f);
+        EXPECT_GE(lo.y, -0.01f);
+        EXPECT_LE(hi.x, kWidth + 0.01f);
+        EXPECT_LE(hi.y, kHeight + 0.01f);
+        area += (hi.x - lo.x) * (hi.y - lo.y);
+    }
+    // The disc covers about two thirds of the screen's width-by-its-top band; the strips stay
+    // close to that.
+    const float band = kWidth * (cy + radius);
+    EXPECT_LT(area, 0.9f * band) << "the strips hug the disc";
+    EXPECT_GT(area, 0.5f * band) << "the strips cover the disc";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, UiRendererTest,

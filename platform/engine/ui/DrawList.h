@@ -1,10 +1,11 @@
 #pragma once
 // DrawList: what the UI draws in one frame, as screen-space quads in back-to-front order.
 //
-// Every quad is four vertices and six indices. Shapes are drawn by distance functions in the
-// fragment shader, so edges stay smooth at any scale: boxes (with rounded corners; a box whose
-// radius is half its size is a circle), rings (whole, or an arc with a gap), vector icons
-// (see IconShape) and glyphs sampled from the glyph atlas. Commands split the quads where the
+// Every quad is four vertices and six indices; a large shape may be drawn as a few quads (strips
+// fitted to its visible part), each with the shape's own DrawQuad. Shapes are drawn by distance
+// functions in the fragment shader, so edges stay smooth at any scale: boxes (with rounded corners;
+// a box whose radius is half its size is a circle), rings (whole, or an arc with a gap), vector
+// icons (see IconShape) and glyphs sampled from the glyph atlas. Commands split the quads where the
 // clip rectangle changes (scroll views). The list is built on the CPU every frame, also in
 // headless runs; only UiRenderer touches GL.
 

@@ -12,6 +12,13 @@ namespace {
 /// drawn whole.
 constexpr float kEdgeMarginPixels = 1.5f;
 constexpr float kPi = 3.14159265358979f;
+/// A rounded box whose quad covers more screen pixels than this is drawn as vertical strips,
+/// each only as tall as the shape is there: a hill's disc reaching far off the screen would
+/// otherwise run its fragment shader over all the empty sky around its top.
+constexpr float kStripAreaPixels = 160.0f * 160.0f;
+/// The width of those strips on the screen.
+constexpr float kStripWidthPixels = 48.0f;
+constexpr int kMaxStrips = 64;
 
 Rect Grown(const Rect& r, float by) {
     return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
@@ -23,6 +30,20 @@ Vec2 Centre(const Rect& r) {
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.Right() && b.x < a.Right() && a.y < b.Top() && b.y < a.Top();
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Top(), b.Top());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+/// Half the height of a box (`half` its half size, corner `radius`) at `dx` from its centre line.
+float HalfHeightAt(Vec2 half, float radius, float dx) {
+    const float straight = half.x - radius;
+    if (dx <= straight) return half.y;
+    const float into = std::min(dx - straight, radius);
+    return half.y - radius + std::sqrt(std::max(0.0f, radius * radius - into * into));
 }
 
 Rect CentredSquare(const Rect& r) {
@@ -78,15 +99,52 @@ void UiPainter::Emit(const Rect& local, float margin, F&& shapeLocal, const Colo
     }
     const Rect bounds{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     if (Outside(bounds)) return;
-    const Rect q = Grown(local, margin);
-    const Vec2 quad[4] = {{q.x, q.y}, {q.Right(), q.y}, {q.Right(), q.Top()}, {q.x, q.Top()}};
-    Vec2 corners[4], locals[4];
-    for (int i = 0; i < 4; ++i) {
-        corners[i] = m.Apply(quad[i]);
-        locals[i] = shapeLocal(quad[i]);
-    }
     const Color finalColor{tint.r, tint.g, tint.b, tint.a};
-    list_.AddQuad(corners, locals, tint, shape, {kind, icon, bounds, finalColor, widget_});
+    const DrawQuad info{kind, icon, bounds, finalColor, widget_};
+    auto add = [&](const Rect& q) {
+        const Vec2 quad[4] = {{q.x, q.y}, {q.Right(), q.y}, {q.Right(), q.Top()}, {q.x, q.Top()}};
+        Vec2 corners[4], locals[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = m.Apply(quad[i]);
+            locals[i] = shapeLocal(quad[i]);
+        }
+        list_.AddQuad(corners, locals, tint, shape, info);
+    };
+    const Rect q = Grown(local, margin);
+    const float scale = m.UniformScale();
+    // Strips only for unturned, unmirrored widgets, whose layout axes are the screen's.
+    const bool axisAligned = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    if (kind != QuadKind::Box || !axisAligned || shape.w * scale < kStripWidthPixels ||
+        q.width * q.height * scale * scale < kStripAreaPixels) {
+        add(q);
+        return;
+    }
+    // The part of the quad on the screen (and inside the clip), in layout units.
+    Rect visible{-m.tx / m.a, -m.ty / m.d, screen_.x / m.a, screen_.y / m.d};
+    if (layout_->clip) {
+        // The whole pixels the renderer's scissor keeps, so a strip ends where the clip does.
+        const Rect& c = *layout_->clip;
+        const float x0 = std::floor(c.x), y0 = std::floor(c.y);
+        const float x1 = std::ceil(c.Right()), y1 = std::ceil(c.Top());
+        visible = Intersection(
+            visible, {(x0 - m.tx) / m.a, (y0 - m.ty) / m.d, (x1 - x0) / m.a, (y1 - y0) / m.d});
+    }
+    const Rect part = Intersection(q, visible);
+    if (part.width <= 0 || part.height <= 0) return;
+    const Vec2 centre = Centre(local);
+    const Vec2 half{shape.y, shape.z};
+    const int strips = std::clamp(static_cast<int>(std::ceil(part.width * m.a / kStripWidthPixels)),
+                                  1, kMaxStrips);
+    const float stripWidth = part.width / static_cast<float>(strips);
+    for (int i = 0; i < strips; ++i) {
+        const float x0 = part.x + stripWidth * static_cast<float>(i);
+        const float x1 = i + 1 == strips ? part.Right() : x0 + stripWidth;
+        // The shape is tallest at the strip's point nearest its centre line.
+        const float dx = centre.x < x0 ? x0 - centre.x : (centre.x > x1 ? centre.x - x1 : 0.0f);
+        const float h = HalfHeightAt(half, shape.w, dx) + margin;
+        const float y0 = std::max(part.y, centre.y - h), y1 = std::min(part.Top(), centre.y + h);
+        if (y1 > y0 && dx < half.x + margin) add({x0, y0, x1 - x0, y1 - y0});
+    }
 }
 
 void UiPainter::Box(const Rect& local, float radius, const Color& color) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "platform/engine/render/gl/GlProgram.h"
 #include "platform/engine/render/text/GlyphAtlas.h"
@@ -13,6 +14,15 @@
 
 namespace engine {
 namespace {
+
+// The variant that draws a quad, from its first vertex's shape: glyphs, boxes and rings by kind,
+// icons one variant each.
+int VariantOf(const UiVertex& v, int iconCount) {
+    const int kind = static_cast<int>(v.shape.x + 0.5f);
+    if (kind < static_cast<int>(QuadKind::Icon)) return kind;
+    const int icon = static_cast<int>(v.shape.y + 0.5f);
+    return static_cast<int>(QuadKind::Icon) + std::clamp(icon, 0, iconCount - 1);
+}
 
 void Attribute(GLuint index, GLint components, size_t offset) {
     glEnableVertexAttribArray(index);
@@ -29,11 +39,13 @@ UiRenderer::UiRenderer() {
             "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
         return;
     }
-    program_ =
-        gl::GlProgram::Build("ui", UiVertexShaderSource(es), UiFragmentShaderSource(es), error_);
-    if (!program_) return;
-    screenUniform_ = program_->Location("uScreen");
-    atlasUniform_ = program_->Location("uAtlas");
+    es_ = es;
+    // Text, boxes and rings are on nearly every screen; an icon's variant is built when it is
+    // first drawn.
+    for (int kind = 0; kind < static_cast<int>(QuadKind::Icon); ++kind) {
+        if (!Build(kind)) return;
+    }
+    ok_ = true;
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -61,6 +73,35 @@ UiRenderer::~UiRenderer() {
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+}
+
+bool UiRenderer::Build(int index) {
+    Variant& v = variants_[static_cast<size_t>(index)];
+    if (v.program) return true;
+    if (v.failed) return false;
+    const int iconKind = static_cast<int>(QuadKind::Icon);
+    const QuadKind kind = index < iconKind ? static_cast<QuadKind>(index) : QuadKind::Icon;
+    const int icon = index < iconKind ? 0 : index - iconKind;
+    v.program = gl::GlProgram::Build("ui", UiVertexShaderSource(es_),
+                                     UiFragmentShaderSource(es_, kind, icon), error_);
+    if (!v.program) {
+        v.failed = true;
+        return false;
+    }
+    v.screenUniform = v.program->Location("uScreen");
+    v.atlasUniform = v.program->Location("uAtlas");
+    return true;
+}
+
+bool UiRenderer::Use(int index, int widthPx, int heightPx) {
+    if (index == current_) return true;
+    if (!Build(index)) return false;
+    const Variant& v = variants_[static_cast<size_t>(index)];
+    v.program->Use();
+    glUniform2f(v.screenUniform, static_cast<float>(widthPx), static_cast<float>(heightPx));
+    glUniform1i(v.atlasUniform, 0);
+    current_ = index;
+    return true;
 }
 
 void UiRenderer::UploadAtlas(GlyphAtlas& atlas) {
@@ -94,9 +135,7 @@ void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, in
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_->Use();
-    glUniform2f(screenUniform_, static_cast<float>(widthPx), static_cast<float>(heightPx));
-    glUniform1i(atlasUniform_, 0);
+    current_ = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     UploadAtlas(atlas);
@@ -109,6 +148,7 @@ void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, in
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
                  list.Indices().data(), GL_STREAM_DRAW);
+    const std::vector<UiVertex>& vertices = list.Vertices();
     for (const DrawCommand& command : list.Commands()) {
         if (command.indexCount == 0) continue;
         if (command.clip) {
@@ -124,8 +164,21 @@ void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, in
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(command.firstIndex * sizeof(uint32_t)));
+        // Runs of neighbouring quads that share a variant, in draw order (later quads blend
+        // over earlier ones).
+        const uint32_t end = command.firstIndex + command.indexCount;
+        for (uint32_t first = command.firstIndex; first < end;) {
+            const int variant = VariantOf(vertices[first / 6 * 4], kIconCount);
+            uint32_t last = first + 6;
+            while (last < end && VariantOf(vertices[last / 6 * 4], kIconCount) == variant) {
+                last += 6;
+            }
+            if (Use(variant, widthPx, heightPx)) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+            }
+            first = last;
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -1,5 +1,7 @@
 #include "platform/engine/ui/UiShaders.h"
 
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -238,19 +240,20 @@ float Icon(int id, vec2 p) {
 }
 
 void main() {
-    int kind = int(vShape.x + 0.5);
-    float d = 0.0;
-    if (kind == 1) {
-        d = RoundBox(vLocal, vShape.yz, vShape.w);
-    } else if (kind == 2) {
-        float halfWidth = 0.5 * vShape.z;
-        d = Arc(vLocal, vShape.w, vShape.y - halfWidth, halfWidth);
-    } else if (kind == 3) {
-        d = Icon(int(vShape.y + 0.5), vLocal);
-    }
-    // Outside every branch: derivatives need all four pixels of a quad to compute them.
+#if UI_KIND == 0
+    float coverage = texture(uAtlas, vLocal).r;
+#else
+#if UI_KIND == 1
+    float d = RoundBox(vLocal, vShape.yz, vShape.w);
+#elif UI_KIND == 2
+    float halfWidth = 0.5 * vShape.z;
+    float d = Arc(vLocal, vShape.w, vShape.y - halfWidth, halfWidth);
+#else
+    float d = Icon(UI_ICON, vLocal);
+#endif
     float ramp = max(fwidth(d), 1e-5);
-    float coverage = kind == 0 ? texture(uAtlas, vLocal).r : clamp(0.5 - d / ramp, 0.0, 1.0);
+    float coverage = clamp(0.5 - d / ramp, 0.0, 1.0);
+#endif
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
@@ -261,8 +264,12 @@ std::string UiVertexShaderSource(bool es) {
     return Header(es) + kVertexBody;
 }
 
-std::string UiFragmentShaderSource(bool es) {
-    return Header(es) + kFragmentBody;
+std::string UiFragmentShaderSource(bool es, QuadKind kind, int icon) {
+    // Each variant is compiled with its kind and icon fixed, so the compiler folds the choice
+    // away: a software rasteriser runs every branch of a varying choice for every pixel.
+    std::string defines = "#define UI_KIND " + std::to_string(static_cast<int>(kind)) +
+                          "\n#define UI_ICON " + std::to_string(icon) + "\n";
+    return Header(es) + defines + kFragmentBody;
 }
 
 }  // namespace engine
