@@ -84,7 +84,8 @@ const ShadowPlan& ShadowCache::Plan(const std::vector<MeshDraw>& casters,
     }
 
     auto settled = [&](const Track& t) {
-        return frame_ >= std::max(t.stillSince, lightStillSince_) + kSettleFrames;
+        // Counting the frame it came to rest in.
+        return frame_ + 1 >= std::max(t.stillSince, lightStillSince_) + kSettleFrames;
     };
     bool anySettledOutside = false;
     for (const auto& [source, t] : tracks_) {

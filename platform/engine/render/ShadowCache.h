@@ -39,7 +39,8 @@ struct ShadowPlan {
 
 class ShadowCache {
 public:
-    /// Frames a caster keeps its mesh and transform before it is cached.
+    /// Frames in a row a caster keeps its mesh and transform (under one light box) before it
+    /// is cached, the frame it came to rest in included.
     static constexpr uint64_t kSettleFrames = 30;
 
     /// The plan for `casters` seen through `lightViewProjection` on a `mapSize` map. Call once
@@ -63,8 +64,6 @@ private:
         uint64_t seen = 0;        ///< the last frame it was a caster
         bool inCache = false;
     };
-
-    bool Settled(const Track& t) const { return frame_ >= t.stillSince + kSettleFrames; }
 
     std::unordered_map<const void*, Track> tracks_;
     ShadowPlan plan_;

@@ -217,8 +217,8 @@ void GlBackend::EnsureShadowMap(int size) {
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     if (!cachedShadowFbo_) glGenFramebuffers(1, &cachedShadowFbo_);
     if (!cachedShadowTexture_) glGenTextures(1, &cachedShadowTexture_);
-    for (const auto [fbo, texture] : {std::pair{shadowFbo_, shadowTexture_},
-                                      std::pair{cachedShadowFbo_, cachedShadowTexture_}}) {
+    for (const auto& [fbo, texture] : {std::pair{shadowFbo_, shadowTexture_},
+                                       std::pair{cachedShadowFbo_, cachedShadowTexture_}}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
