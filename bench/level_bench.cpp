@@ -13,7 +13,8 @@
 //    with four of the same length, so everything but the three shots cancels out.
 //  - LevelFrameGl: the level drawn at 1280 × 720 by the GL backend (under xvfb-run, or SDL's
 //    offscreen driver without a display), median and 99th percentile; the menu too, past its
-//    launch overlay.
+//    launch overlay. Budget, Release on Mesa's llvmpipe: a level's median frame ≤ 8 ms and its
+//    99th percentile ≤ 12 ms, the same under the action camera; the menu ≤ 2 ms.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

@@ -52,6 +52,20 @@ public:
         }
         return sum / static_cast<float>(n);
     }
+    /// Pixels where a channel of `other` differs by more than `tolerance` (0..255).
+    int Differing(const Png& other, int tolerance) const {
+        if (other.width_ != width_ || other.height_ != height_) return width_ * height_;
+        int n = 0;
+        for (size_t i = 0; i < static_cast<size_t>(width_) * height_; ++i) {
+            for (size_t c = 0; c < 3; ++c) {
+                if (std::abs(pixels_[i * 4 + c] - other.pixels_[i * 4 + c]) > tolerance) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        return n;
+    }
 
 private:
     unsigned char* pixels_ = nullptr;
@@ -281,6 +295,48 @@ TEST_P(LitScene, ShadowEdgesFadeOverTheSunsSoftness) {
     EXPECT_GT(softWidth, 0.25f);
     EXPECT_LT(softWidth, 0.7f);
     EXPECT_GT(softWidth, 2 * sharpWidth);
+}
+
+// Casters that stand still come from a depth map drawn once: whatever then moves, goes or
+// comes, the picture is the one a map drawn in full makes (a new backend draws it in full).
+TEST_P(LitScene, ShadowsOfStillCastersKeptFromEarlierFramesMatchAMapDrawnInFull) {
+    struct Case {
+        const char* what;
+        void (*change)(SceneObject& box, SceneObject& mover, int frame);
+    };
+    const Case cases[] = {
+        {"a caster moving over still ones",
+         [](SceneObject&, SceneObject& mover, int frame) {
+             mover.GetTransform().SetPosition({-1.5f + 0.2f * frame, 0.4f, 1});
+         }},
+        {"a still caster moves away",
+         [](SceneObject& box, SceneObject&, int) {
+             box.GetTransform().SetPosition({-2.5f, 0.5f, 1});
+         }},
+        {"a still caster goes",
+         [](SceneObject&, SceneObject& mover, int) { mover.SetActive(false); }},
+        {"a caster comes", [](SceneObject&, SceneObject& mover, int) { mover.SetActive(true); }},
+    };
+    Solid("Mover", "Box", {-1.5f, 0.4f, 1}, {0.2f, 0.3f, 0.8f, 1});
+    SceneObject& box = *engine_->FindObject("Box");
+    SceneObject& mover = *engine_->FindObject("Mover");
+    mover.GetTransform().SetLocalScale(Vec3(0.6f));
+    for (const Case& c : cases) {
+        // Long enough for everything to settle into the kept map.
+        for (int i = 0; i < 40; ++i) engine_->Frame();
+        for (int frame = 1; frame <= 5; ++frame) {
+            c.change(box, mover, frame);
+            engine_->Frame();
+        }
+        std::unique_ptr<Png> kept = Shoot("shadow-kept");
+        ASSERT_NE(kept, nullptr) << "no screenshot at " << path_;
+        render_->DetachWindow();
+        std::string error;
+        ASSERT_TRUE(render_->AttachWindow(*window_, &error)) << error;
+        std::unique_ptr<Png> full = Shoot("shadow-full");
+        ASSERT_NE(full, nullptr) << "no screenshot at " << path_;
+        EXPECT_EQ(kept->Differing(*full, 0), 0) << c.what;
+    }
 }
 
 // Colours brighter than the tone curve's knee (a strong emission here) roll off below white

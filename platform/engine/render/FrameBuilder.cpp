@@ -171,8 +171,12 @@ void FrameBuilder::BuildMeshes(const RenderRegistry& registry, RenderFrame& fram
         if (!r->Mesh() || r->Mesh()->Data().Empty()) continue;
         const Bounds& box = r->WorldBounds();
         const Material& material = *r->SharedMaterial();
-        MeshDraw draw{r->Mesh(), r->SharedMaterial(), r->GetTransform().LocalToWorld(),
-                      glm::length(box.Centre() - frame.view.position)};
+        MeshDraw draw{r->Mesh(),
+                      r->SharedMaterial(),
+                      r->GetTransform().LocalToWorld(),
+                      glm::length(box.Centre() - frame.view.position),
+                      r,
+                      box};
         if (shadows && r->castShadows && !material.IsTransparent() && light.Intersects(box)) {
             frame.shadowCasters.push_back(draw);
         }

@@ -56,6 +56,10 @@ struct MeshDraw {
     std::shared_ptr<const Material> material;
     Mat4 model{1.0f};
     float distance = 0;  ///< metres from the camera to the bounds centre
+    /// The renderer it came from, as an identity only (never dereferenced): lets a backend tell
+    /// a caster that stands still from frame to frame.
+    const void* source = nullptr;
+    Bounds bounds;  ///< world metres
 };
 
 /// A vertex of the world-space overlays (trails, particles): pre-transformed, unlit.

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/engine/render/ShadowCache.h"
 #include "platform/engine/render/TextureLibrary.h"
 #include "platform/engine/render/Window.h"
 #include "platform/engine/render/gl/GlProgram.h"
@@ -126,6 +127,8 @@ private:
     void UploadGlyphs(GlyphAtlas& atlas);
     void EnsureShadowMap(int size);
     void DrawShadowMap(const RenderFrame& frame);
+    void DrawCasters(const RenderFrame& frame, const std::vector<size_t>& which);
+    void CopyCachedShadow(const TexelRect& rect);
     void DrawBackground(const RenderFrame& frame);
     void SetFrameUniforms(const RenderFrame& frame);
     void DrawMeshes(const std::vector<MeshDraw>& draws, bool transparent);
@@ -142,6 +145,9 @@ private:
     GLuint emptyVao_ = 0;
     StreamBuffer overlayBuffer_, screenBuffer_;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    // The casters that stand still, drawn once and copied into the map above each frame.
+    GLuint cachedShadowFbo_ = 0, cachedShadowTexture_ = 0;
+    ShadowCache shadowCache_;
     int shadowSize_ = 0;
     GLuint glyphTexture_ = 0;
     int glyphWidth_ = 0, glyphHeight_ = 0;
@@ -199,6 +205,8 @@ GlBackend::~GlBackend() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (cachedShadowFbo_) glDeleteFramebuffers(1, &cachedShadowFbo_);
+    if (cachedShadowTexture_) glDeleteTextures(1, &cachedShadowTexture_);
     if (glyphTexture_) glDeleteTextures(1, &glyphTexture_);
 }
 
@@ -207,23 +215,29 @@ void GlBackend::EnsureShadowMap(int size) {
     if (shadowSize_ == size) return;
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    // Linear filtering of a comparison gives 2 × 2 PCF per tap for free.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    if (!cachedShadowFbo_) glGenFramebuffers(1, &cachedShadowFbo_);
+    if (!cachedShadowTexture_) glGenTextures(1, &cachedShadowTexture_);
+    for (const auto& [fbo, texture] : {std::pair{shadowFbo_, shadowTexture_},
+                                       std::pair{cachedShadowFbo_, cachedShadowTexture_}}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Linear filtering of a comparison gives 2 × 2 PCF per tap for free.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;
+    shadowCache_.Reset();
 }
 
 void GlBackend::UploadGlyphs(GlyphAtlas& atlas) {
@@ -294,20 +308,37 @@ void GlBackend::Draw(RenderFrame& frame) {
 }
 
 void GlBackend::DrawShadowMap(const RenderFrame& frame) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    const ShadowPlan& plan =
+        shadowCache_.Plan(frame.shadowCasters, frame.sun.lightViewProjection, shadowSize_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadow_->Use();
-    for (const MeshDraw& draw : frame.shadowCasters) {
+    if (plan.rebuild) {
+        glBindFramebuffer(GL_FRAMEBUFFER, cachedShadowFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(frame, plan.cached);
+        CopyCachedShadow({0, 0, shadowSize_, shadowSize_});
+    } else if (!plan.direct) {
+        // Only where moving casters were or are now differs from the cached map.
+        CopyCachedShadow(plan.restore);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    if (plan.direct) glClear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(frame, plan.moving);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::DrawCasters(const RenderFrame& frame, const std::vector<size_t>& which) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    for (const size_t i : which) {
+        const MeshDraw& draw = frame.shadowCasters[i];
         const gl::GpuMesh& gpu = meshes_.Get(*draw.mesh);
         const Mat4 mvp = frame.sun.lightViewProjection * draw.model;
         glUniformMatrix4fv(shadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -315,6 +346,14 @@ void GlBackend::DrawShadowMap(const RenderFrame& frame) {
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::CopyCachedShadow(const TexelRect& r) {
+    if (r.Empty()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cachedShadowFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
