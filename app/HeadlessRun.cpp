@@ -15,7 +15,6 @@
 #include "app/Types.h"
 #include "app/Watch.h"
 #include "game/player/PlayerLookup.h"
-#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/Log.h"
@@ -104,12 +103,7 @@ bool ReadInputs(const HeadlessOptions& options, RunInputs& inputs, std::ostream&
 /// the content fails to load or the scene is unknown.
 std::unique_ptr<engine::Engine> MakeEngine(const HeadlessOptions& options, ReplaySession& replays,
                                            int& scene, int& status, std::ostream& err) {
-    // No sound device: a silent one that still records what was played.
-    engine::AudioOptions audio;
-    audio.device = engine::AudioDeviceKind::Silent;
-    // Only the clips the run plays are made, when first played (most runs play a few).
-    audio.synthesis = engine::ClipSynthesis::OnFirstUse;
-    engine::AudioSystem::SetStartOptions(audio);
+    UseHeadlessSound();
     // Adverts and URLs are recorded, never shown or opened.
     engine::PlatformServices::SetStartOptions({engine::ServiceMode::Recording});
 

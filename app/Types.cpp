@@ -40,6 +40,13 @@ void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height) {
     engine.Service<engine::AudioSystem>();
 }
 
+void UseHeadlessSound() {
+    engine::AudioOptions audio;
+    audio.device = engine::AudioDeviceKind::Silent;
+    audio.synthesis = engine::ClipSynthesis::OnFirstUse;
+    engine::AudioSystem::SetStartOptions(audio);
+}
+
 void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window&) {
     engine.Service<engine::UiSystem>();
 }

@@ -17,6 +17,10 @@ void RegisterAllTypes();
 /// Sets up the platform facts of a headless run (screen size, silent devices).
 void ConfigureHeadlessPlatform(engine::Engine& engine, int width, int height);
 
+/// The sound of a headless run, for the next engine built: a silent device that still records
+/// what is played, and only the clips a run plays made, when first played (most play a few).
+void UseHeadlessSound();
+
 /// Sets up the platform facts of windowed play.
 void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window& window);
 

@@ -7,7 +7,6 @@
 
 #include "app/Types.h"
 #include "app/Watch.h"
-#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/JsonText.h"
 #include "platform/engine/core/Log.h"
@@ -21,12 +20,9 @@ std::unique_ptr<engine::Engine> gEngine;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::ErrorLog::SetEchoToStderr(false);
     app::RegisterAllTypes();
-    // As a headless run: a silent device, and only the clips an input plays made, when played
-    // (making them all for every input would take seconds at the fuzz build's speed).
-    engine::AudioOptions audio;
-    audio.device = engine::AudioDeviceKind::Silent;
-    audio.synthesis = engine::ClipSynthesis::OnFirstUse;
-    engine::AudioSystem::SetStartOptions(audio);
+    // As a headless run (making every clip for each input would take seconds at this build's
+    // speed).
+    app::UseHeadlessSound();
     engine::EngineOptions options;
     options.contentRoot = std::string(ARROWTIME_SOURCE_DIR) + "/content";
     options.clock = std::make_unique<engine::ManualClock>(1.0 / 60);
