@@ -64,8 +64,9 @@ def backdrop():
         parts.append(shape(f"Trunk{t}", "Rect", "Bottom", (x, y + 22 * h), (12 * h, 48 * h), trunk, 7))
         parts.append(shape(f"Crown{t}", "Circle", "Bottom", (x, y + 70 * h), (74 * h, 74 * h), crown, 8))
     parts.append(band("Meadow", 0, 0.08, [0.20, 0.40, 0.18, 1], 9))
+    # Nothing in it moves: drawn once into a picture of the screen, which each frame lays down.
     return obj("Backdrop", layer=UI, components=[
-        comp("Widget", anchor="Stretch", size=[0, 0], depth=-10, blocksPointer=False),
+        comp("Widget", anchor="Stretch", size=[0, 0], depth=-10, blocksPointer=False, cached=True),
     ], children=parts)
 
 

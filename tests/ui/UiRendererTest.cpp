@@ -317,6 +317,97 @@ TEST_P(UiRendererTest, ADiscReachingOffTheScreenFillsItsPixelsWithFittedStrips) 
     EXPECT_GT(area, 0.5f * band) << "the strips cover the disc";
 }
 
+// A panel marked `cached` (a backdrop with a disc, text and a scroll view of tiles) is drawn into
+// a picture and laid over the screen: through a scroll, a tile changing colour, a new text and a
+// resize the screen must show what drawing it straight shows, and the picture must be made again
+// only when one of those changes it.
+TEST_P(UiRendererTest, ACachedLayerShowsWhatDrawingItStraightShows) {
+    auto& back = MakeAt<Sprite>("Back", {-80, -80});
+    back.anchor = Anchor::Stretch;
+    back.color = {0.2f, 0.3f, 0.5f, 0.9f};
+    auto& disc = MakeAt<Sprite>("Disc", {320, 320}, {-380, 120}, &back.Object());
+    disc.shape = SpriteShape::Circle;
+    disc.color = {1, 0.8f, 0.2f, 0.6f};
+    auto& text = MakeAt<Label>("Text", {480, 120}, {-300, -200}, &back.Object());
+    text.fontSize = 90;
+    text.color = {1, 1, 1, 1};
+    auto& view = MakeAt<ScrollView>("View", {400, 400}, {300, 0}, &back.Object());
+    auto& list = MakeAt<Widget>("List", {400, 1200}, {0, 0}, &view.Object());
+    list.anchor = Anchor::Top;
+    list.pivot = {0.5f, 1};
+    std::vector<Sprite*> tiles;
+    for (int i = 0; i < 4; ++i) {
+        auto& tile = MakeAt<Sprite>("Tile" + std::to_string(i), {300, 240}, {0, -300.0f * i},
+                                    &list.Object());
+        tile.anchor = Anchor::Top;
+        tile.pivot = {0.5f, 1};
+        tile.shape = SpriteShape::RoundedRect;
+        tile.radius = 40;
+        tile.color = {0, 0.7f, 0.2f, 1};
+        tiles.push_back(&tile);
+    }
+    // Drawn straight over the layer, not into it.
+    auto& over = MakeAt<Sprite>("Over", {200, 200}, {0, 150});
+    over.color = {1, 0, 0, 0.5f};
+    over.depth = 1;
+
+    struct State {
+        const char* what;
+        float scroll;
+        Color tile;
+        const char* text;
+        int width, height;
+    };
+    const Color green{0, 0.7f, 0.2f, 1}, gold{1, 0.8f, 0.3f, 1};
+    const State states[] = {
+        {"first", 0, green, "Ab", kWidth, kHeight},
+        {"the same again", 0, green, "Ab", kWidth, kHeight},
+        {"scrolled", 0.4f, green, "Ab", kWidth, kHeight},
+        {"a tile's colour", 0.4f, gold, "Ab", kWidth, kHeight},
+        {"another text", 0.4f, gold, "Xyz", kWidth, kHeight},
+        {"a smaller screen", 0.4f, gold, "Xyz", 240, 160},
+    };
+    Target target;
+    ASSERT_TRUE(target.Complete());
+    // The pixels of the state's screen, bottom row first.
+    auto show = [&](const State& s, bool cached) {
+        back.cached = cached;
+        view.SetScrollPosition(s.scroll);
+        tiles[1]->color = s.tile;
+        text.text = s.text;
+        SetScreen(s.width, s.height);
+        engine->Frame();
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui->Draw(s.width, s.height);
+        target.Read();
+        std::vector<Rgba> pixels;
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) pixels.push_back(target.At(x, y));
+        }
+        return pixels;
+    };
+    std::vector<std::vector<Rgba>> straight;
+    for (const State& s : states) straight.push_back(show(s, false));
+    EXPECT_EQ(ui->Stats().layerPictures, 0) << "nothing marked, nothing cached";
+
+    long pictures = 0;
+    for (size_t i = 0; i < std::size(states); ++i) {
+        SCOPED_TRACE(states[i].what);
+        const std::vector<Rgba> cached = show(states[i], true);
+        int differing = 0;
+        for (size_t p = 0; p < cached.size(); ++p) {
+            const Rgba a = cached[p], b = straight[i][p];
+            if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1) {
+                ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels unlike the straight drawing";
+        const bool changed = i != 1;
+        EXPECT_EQ(ui->Stats().layerPictures, pictures + (changed ? 1 : 0));
+        pictures = ui->Stats().layerPictures;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, UiRendererTest,
                          ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) {

@@ -8,6 +8,7 @@ void DrawList::Clear() {
     commands_.clear();
     quads_.clear();
     clip_.reset();
+    layer_ = -1;
 }
 
 void DrawList::SetClip(const std::optional<Rect>& clip) {
@@ -16,9 +17,10 @@ void DrawList::SetClip(const std::optional<Rect>& clip) {
 
 void DrawList::AddQuad(const Vec2 (&corners)[4], const Vec2 (&local)[4], const Vec4& color,
                        const Vec4& shape, const DrawQuad& info) {
-    // A new command only where the clip changes, so an unclipped screen is one draw call.
-    if (commands_.empty() || commands_.back().clip != clip_) {
-        commands_.push_back({static_cast<uint32_t>(indices_.size()), 0, clip_});
+    // A new command only where the clip or the layer changes, so an unclipped screen is one
+    // draw call.
+    if (commands_.empty() || commands_.back().clip != clip_ || commands_.back().layer != layer_) {
+        commands_.push_back({static_cast<uint32_t>(indices_.size()), 0, clip_, layer_});
     }
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], local[i], color, shape});

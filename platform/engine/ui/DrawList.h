@@ -6,8 +6,8 @@
 // functions in the fragment shader, so edges stay smooth at any scale: boxes (with rounded corners;
 // a box whose radius is half its size is a circle), rings (whole, or an arc with a gap), vector
 // icons (see IconShape) and glyphs sampled from the glyph atlas. Commands split the quads where the
-// clip rectangle changes (scroll views). The list is built on the CPU every frame, also in
-// headless runs; only UiRenderer touches GL.
+// clip rectangle changes (scroll views) and where a cached layer begins or ends. The list is built
+// on the CPU every frame, also in headless runs; only UiRenderer touches GL.
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +42,8 @@ struct DrawCommand {
     uint32_t indexCount = 0;
     /// Pixels drawn outside are dropped (scissor); none: the whole screen.
     std::optional<Rect> clip;
+    /// The cached layer the quads belong to (0, 1, ... in draw order), or -1: drawn straight.
+    int layer = -1;
 };
 
 /// What a quad shows, kept beside the vertices for tests and debugging tools.
@@ -59,6 +61,9 @@ public:
     void Clear();
     /// Clip rectangle (screen pixels) of the quads added from now on; none: unclipped.
     void SetClip(const std::optional<Rect>& clip);
+    /// The cached layer of the quads added from now on (-1: none). A layer's quads are one
+    /// unbroken run of commands; the renderer draws them into a picture it keeps.
+    void SetLayer(int layer) { layer_ = layer; }
 
     /// Adds a quad. `corners` and `local` go bottom-left, bottom-right, top-right, top-left.
     /// `bounds` is the shape's own box on the screen (without the quad's anti-aliasing margin).
@@ -81,6 +86,7 @@ private:
     std::vector<DrawCommand> commands_;
     std::vector<DrawQuad> quads_;
     std::optional<Rect> clip_;
+    int layer_ = -1;
 };
 
 }  // namespace engine

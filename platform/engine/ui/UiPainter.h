@@ -24,6 +24,8 @@ struct UiStats {
     long textLayouts = 0;
     /// Label glyph runs placed in the atlas again (after a text change or an atlas reset).
     long glyphPlacements = 0;
+    /// Pictures of cached layers made (drawn into their textures) since the system started.
+    long layerPictures = 0;
 };
 
 /// The text services a label lays itself out with, and the scale it rasterises at.

@@ -69,6 +69,9 @@ UiRenderer::UiRenderer() {
 }
 
 UiRenderer::~UiRenderer() {
+    for (Layer& layer : layers_) Release(layer);
+    if (coverBuffer_) glDeleteBuffers(1, &coverBuffer_);
+    if (coverArray_) glDeleteVertexArrays(1, &coverArray_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -129,36 +132,63 @@ void UiRenderer::UploadAtlas(GlyphAtlas& atlas) {
 }
 
 void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, int heightPx) {
-    if (!Ok() || list.Indices().empty()) return;
-    glViewport(0, 0, widthPx, heightPx);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    current_ = -1;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    UploadAtlas(atlas);
+    for (Layer& layer : layers_) layer.used = false;
+    if (Ok() && !list.Indices().empty()) {
+        glViewport(0, 0, widthPx, heightPx);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        current_ = -1;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        UploadAtlas(atlas);
 
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
-                 list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
-                 list.Indices().data(), GL_STREAM_DRAW);
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
+                     list.Vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                     list.Indices().data(), GL_STREAM_DRAW);
+        const std::vector<DrawCommand>& commands = list.Commands();
+        for (size_t i = 0; i < commands.size();) {
+            size_t end = i + 1;
+            const int layer = commands[i].layer;
+            while (layer >= 0 && end < commands.size() && commands[end].layer == layer) ++end;
+            if (layer < 0) {
+                DrawCommands(list, i, end, widthPx, heightPx);
+            } else {
+                DrawLayer(list, static_cast<size_t>(layer), i, end, widthPx, heightPx);
+            }
+            i = end;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+    // A picture of the screen's size is worth its memory only while something shows it.
+    for (Layer& layer : layers_) {
+        if (!layer.used) Release(layer);
+    }
+}
+
+void UiRenderer::DrawCommands(const DrawList& list, size_t first, size_t end, int widthPx,
+                              int heightPx) {
     const std::vector<UiVertex>& vertices = list.Vertices();
-    for (const DrawCommand& command : list.Commands()) {
+    for (size_t c = first; c < end; ++c) {
+        const DrawCommand& command = list.Commands()[c];
         if (command.indexCount == 0) continue;
         if (command.clip) {
             // Whole pixels that cover the clip: a row half inside is drawn (its quads are
             // anti-aliased at the content's own edges, not at the clip's).
-            const Rect& c = *command.clip;
-            const GLint x0 = static_cast<GLint>(std::floor(c.x)),
-                        y0 = static_cast<GLint>(std::floor(c.y));
-            const GLint x1 = static_cast<GLint>(std::ceil(c.Right())),
-                        y1 = static_cast<GLint>(std::ceil(c.Top()));
+            const Rect& r = *command.clip;
+            const GLint x0 = static_cast<GLint>(std::floor(r.x)),
+                        y0 = static_cast<GLint>(std::floor(r.y));
+            const GLint x1 = static_cast<GLint>(std::ceil(r.Right())),
+                        y1 = static_cast<GLint>(std::ceil(r.Top()));
             glEnable(GL_SCISSOR_TEST);
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else {
@@ -166,24 +196,138 @@ void UiRenderer::Render(const DrawList& list, GlyphAtlas& atlas, int widthPx, in
         }
         // Runs of neighbouring quads that share a variant, in draw order (later quads blend
         // over earlier ones).
-        const uint32_t end = command.firstIndex + command.indexCount;
-        for (uint32_t first = command.firstIndex; first < end;) {
-            const int variant = VariantOf(vertices[first / 6 * 4], kIconCount);
-            uint32_t last = first + 6;
-            while (last < end && VariantOf(vertices[last / 6 * 4], kIconCount) == variant) {
+        const uint32_t stop = command.firstIndex + command.indexCount;
+        for (uint32_t from = command.firstIndex; from < stop;) {
+            const int variant = VariantOf(vertices[from / 6 * 4], kIconCount);
+            uint32_t last = from + 6;
+            while (last < stop && VariantOf(vertices[last / 6 * 4], kIconCount) == variant) {
                 last += 6;
             }
             if (Use(variant, widthPx, heightPx)) {
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - from), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(from * sizeof(uint32_t)));
             }
-            first = last;
+            from = last;
         }
     }
+}
+
+void UiRenderer::DrawLayer(const DrawList& list, size_t index, size_t first, size_t end,
+                           int widthPx, int heightPx) {
+    if (layers_.size() <= index) layers_.resize(index + 1);
+    Layer& layer = layers_[index];
+    layer.used = true;
+    if (!BuildComposite() || !MakeTarget(layer, widthPx, heightPx)) {
+        DrawCommands(list, first, end, widthPx, heightPx);
+        return;
+    }
+    if (layer.cache.Refresh(list, first, end, widthPx, heightPx)) {
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layer.framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // The same blending as straight onto the screen: over transparent black it leaves the
+        // colours multiplied by their coverage and the alpha of everything drawn, which is the
+        // picture premultiplied.
+        DrawCommands(list, first, end, widthPx, heightPx);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        ++layerRedraws_;
+    }
+    Composite(layer, widthPx, heightPx);
+}
+
+bool UiRenderer::BuildComposite() {
+    if (composite_) return true;
+    if (compositeFailed_) return false;
+    std::string error;
+    composite_ = gl::GlProgram::Build("ui layer", UiLayerVertexShaderSource(es_),
+                                      UiLayerFragmentShaderSource(es_), error);
+    if (!composite_) {
+        compositeFailed_ = true;
+        return false;
+    }
+    compositeScreenUniform_ = composite_->Location("uScreen");
+    compositeLayerUniform_ = composite_->Location("uLayer");
+    glGenVertexArrays(1, &coverArray_);
+    glGenBuffers(1, &coverBuffer_);
+    glBindVertexArray(coverArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    return true;
+}
+
+bool UiRenderer::MakeTarget(Layer& layer, int widthPx, int heightPx) {
+    if (layer.texture && layer.width == widthPx && layer.height == heightPx) return true;
+    Release(layer);
+    glGenTextures(1, &layer.texture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, widthPx, heightPx, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glActiveTexture(GL_TEXTURE0);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGenFramebuffers(1, &layer.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layer.framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer.texture,
+                           0);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (!complete) {
+        Release(layer);
+        return false;
+    }
+    layer.width = widthPx;
+    layer.height = heightPx;
+    return true;
+}
+
+void UiRenderer::Release(Layer& layer) {
+    if (layer.framebuffer) glDeleteFramebuffers(1, &layer.framebuffer);
+    if (layer.texture) glDeleteTextures(1, &layer.texture);
+    layer.framebuffer = 0;
+    layer.texture = 0;
+    layer.width = layer.height = 0;
+    layer.cache.Forget();
+}
+
+void UiRenderer::Composite(const Layer& layer, int widthPx, int heightPx) {
+    const std::vector<Rect>& cover = layer.cache.Cover();
+    if (cover.empty()) return;
+    coverVertices_.clear();
+    for (const Rect& r : cover) {
+        const float x0 = r.x, y0 = r.y, x1 = r.Right(), y1 = r.Top();
+        for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1})
+            coverVertices_.push_back(v);
+    }
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    composite_->Use();
+    glUniform2f(compositeScreenUniform_, static_cast<float>(widthPx), static_cast<float>(heightPx));
+    glUniform1i(compositeLayerUniform_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(coverArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverVertices_.size() * sizeof(float)),
+                 coverVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coverVertices_.size() / 2));
+    // Back to the list's own buffers, program and blending.
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    current_ = -1;
 }
 
 }  // namespace engine

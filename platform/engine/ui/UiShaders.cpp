@@ -258,7 +258,34 @@ void main() {
 }
 )";
 
+constexpr const char* kLayerVertexBody = R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The picture has the screen's size, so a pixel reads its own texel.
+constexpr const char* kLayerFragmentBody = R"(
+uniform sampler2D uLayer;
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 }  // namespace
+
+std::string UiLayerVertexShaderSource(bool es) {
+    return Header(es) + kLayerVertexBody;
+}
+
+std::string UiLayerFragmentShaderSource(bool es) {
+    return Header(es) + kLayerFragmentBody;
+}
 
 std::string UiVertexShaderSource(bool es) {
     return Header(es) + kVertexBody;

@@ -15,5 +15,9 @@ std::string UiVertexShaderSource(bool es);
 /// boxes, rings and icons by distance functions, glyphs from the atlas, each anti-aliased over
 /// one screen pixel.
 std::string UiFragmentShaderSource(bool es, QuadKind kind, int icon = 0);
+/// The shaders that lay a cached layer's picture over the screen: rectangles in screen pixels,
+/// each pixel taking the picture's own pixel (premultiplied alpha), unfiltered.
+std::string UiLayerVertexShaderSource(bool es);
+std::string UiLayerFragmentShaderSource(bool es);
 
 }  // namespace engine

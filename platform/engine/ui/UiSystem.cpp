@@ -103,11 +103,18 @@ void UiSystem::Paint() {
         drawList_.Clear();
         UiPainter painter(drawList_, TextContext{atlas, Shaper(), stats_, scale_, language},
                           screen_);
-        for (Widget* w : ordered_) {
+        size_t layer = 0;
+        for (size_t i = 0; i < ordered_.size(); ++i) {
+            // Layers in order of their first widget, which is the draw order.
+            if (layer < layerRanges_.size() && i == layerRanges_[layer].second) ++layer;
+            const bool inLayer = layer < layerRanges_.size() && i >= layerRanges_[layer].first;
+            drawList_.SetLayer(inLayer ? static_cast<int>(layer) : -1);
+            Widget* w = ordered_[i];
             if (w->layout_.alpha <= kInvisibleAlpha) continue;
             painter.Begin(*w);
             w->Draw(painter);
         }
+        drawList_.SetLayer(-1);
         drawList_.atlasGeneration = generation;
         if (atlas.Generation() == generation) break;
     }
@@ -138,6 +145,7 @@ void UiSystem::Draw(int widthPx, int heightPx) {
         }
     }
     renderer_->Render(drawList_, Atlas(), widthPx, heightPx);
+    stats_.layerPictures = renderer_->LayerRedraws();
 }
 
 void UiSystem::PlaySound(std::string_view clip) {

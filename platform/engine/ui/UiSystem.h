@@ -21,7 +21,9 @@
 //    SetBuildingWhenHeadless(false)).
 //
 // Drawing: the render system calls Draw(width, height) in its overlay pass, after the scene and
-// before presenting; Draw builds the list if this frame has none yet and draws it with GL.
+// before presenting; Draw builds the list if this frame has none yet and draws it with GL. What a
+// widget marked `cached` and its subtree draw is one layer of the list, which the renderer keeps
+// as a picture while it draws the same.
 //
 // Main thread only.
 
@@ -192,6 +194,10 @@ private:
     std::unordered_map<const SceneObject*, Widget*> widgetOf_;
     std::vector<Widget*> roots_;
     std::vector<Widget*> ordered_;
+    /// The cached layers of the last layout: each one's widgets, [first, end) of ordered_.
+    std::vector<std::pair<size_t, size_t>> layerRanges_;
+    /// Whether the layout walk is under a cached widget.
+    bool inLayer_ = false;
     /// Per walk depth: the children being ordered (kept between frames).
     std::vector<std::vector<std::pair<int, SceneObject*>>> childScratch_;
 

@@ -88,6 +88,8 @@ void UiSystem::LayOutAll() {
     }
     CollectRoots();
     ordered_.clear();
+    layerRanges_.clear();
+    inLayer_ = false;
     Frame screen;
     screen.rect = {0, 0, screen_.x / scale_, screen_.y / scale_};
     screen.toScreen = Affine2D::Scaling(scale_);
@@ -122,9 +124,12 @@ void UiSystem::PlaceWidget(Widget& widget, const Frame& parent, Frame& children)
 
 void UiSystem::LayOut(SceneObject& object, const Frame& parent, int level) {
     Frame children = parent;
+    const size_t first = ordered_.size();
+    bool opensLayer = false;
     if (Widget* widget = LiveWidgetOf(object)) {
         PlaceWidget(*widget, parent, children);
         ordered_.push_back(widget);
+        opensLayer = widget->cached && !inLayer_;
     } else if (object.GetComponent<Widget>()) {
         // A disabled widget hides its subtree.
         return;
@@ -150,8 +155,14 @@ void UiSystem::LayOut(SceneObject& object, const Frame& parent, int level) {
         }
     }
     // By index: the deeper levels may grow the scratch list, moving this level's vector.
+    if (opensLayer) inLayer_ = true;
     for (size_t i = 0; i < childScratch_[level].size(); ++i) {
         LayOut(*childScratch_[level][i].second, children, level + 1);
+    }
+    // The walk is depth first, so the subtree's widgets follow the cached one without a gap.
+    if (opensLayer) {
+        inLayer_ = false;
+        layerRanges_.emplace_back(first, ordered_.size());
     }
 }
 

@@ -17,6 +17,7 @@ void Widget::Reflect(TypeBuilder<Widget>& t) {
         .Field("pivot", &Widget::pivot)
         .Field("depth", &Widget::depth)
         .Field("blocksPointer", &Widget::blocksPointer)
+        .Field("cached", &Widget::cached)
         .Method("SetAlpha", &Widget::SetAlpha);
 }
 

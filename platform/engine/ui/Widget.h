@@ -96,6 +96,12 @@ public:
     /// Takes the pointers that land on it even though it does nothing with them, so they never
     /// reach the game behind (a panel's background).
     bool blocksPointer = false;
+    /// Drawn with everything under it into a picture the renderer keeps, and made again only
+    /// when what they draw changes (a quad, a colour, a place, a glyph, the screen's size): for
+    /// large parts that stay still from frame to frame, such as a painted backdrop, which then
+    /// cost one textured pass over the pixels they cover. Inside a cached widget the flag of
+    /// the ones under it means nothing.
+    bool cached = false;
 
     /// For click lists and messages: sets `alpha`.
     void SetAlpha(float value) { alpha = value; }
