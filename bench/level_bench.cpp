@@ -358,11 +358,15 @@ void BM_LevelFrameGl(benchmark::State& state, std::string scene) {
         // The game paces its screens to 60 frames a second; a frame that is quicker would be
         // timed as the pacing's wait.
         Screen::SetTargetFrameRate(0);
-        const uint64_t allocationsBefore = bench::Allocations();
-        bench::TimeGlFrames(state, [&] { engine->Frame(); });
+        // Only the frames count: the timing's own buffer and counters are allocated around them.
+        uint64_t allocations = 0;
+        bench::TimeGlFrames(state, [&] {
+            const uint64_t before = bench::Allocations();
+            engine->Frame();
+            allocations += bench::Allocations() - before;
+        });
         state.counters["allocs_per_frame"] =
-            static_cast<double>(bench::Allocations() - allocationsBefore) /
-            static_cast<double>(state.iterations());
+            static_cast<double>(allocations) / static_cast<double>(state.iterations());
         const RenderFrame& frame = render.LastFrame();
         state.counters["drawn"] =
             static_cast<double>(frame.opaque.size() + frame.transparent.size());
