@@ -43,6 +43,7 @@
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Window.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace {
 
@@ -360,6 +361,7 @@ void BM_LevelFrameGl(benchmark::State& state, std::string scene) {
         Screen::SetTargetFrameRate(0);
         // Only the frames count: the timing's own buffer and counters are allocated around them.
         uint64_t allocations = 0;
+        const long picturesBefore = UiSystem::Get().Stats().layerPictures;
         bench::TimeGlFrames(state, [&] {
             const uint64_t before = bench::Allocations();
             engine->Frame();
@@ -367,6 +369,10 @@ void BM_LevelFrameGl(benchmark::State& state, std::string scene) {
         });
         state.counters["allocs_per_frame"] =
             static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        // Pictures of the interface's cached layers made again: 0 while nothing on them changes.
+        state.counters["ui_pictures_per_frame"] =
+            static_cast<double>(UiSystem::Get().Stats().layerPictures - picturesBefore) /
+            static_cast<double>(state.iterations());
         const RenderFrame& frame = render.LastFrame();
         state.counters["drawn"] =
             static_cast<double>(frame.opaque.size() + frame.transparent.size());

@@ -189,8 +189,9 @@ def touch_rig():
         comp("Widget", anchor="Stretch", size=[0, 0], depth=0, color=[1, 1, 1, 0]),
         comp("TouchLookArea", sensitivity=0.15, mouseSensitivity=0.12, stickSpeed=120),
     ])
+    # Still but for a press or a draw: drawn into a picture kept until one changes it.
     return obj("TouchRig", layer=UI, components=[
-        comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False),
+        comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False, cached=True),
         comp("TouchRig"),
     ], children=[look] + buttons + [zoom_slider])
 

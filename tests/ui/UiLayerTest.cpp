@@ -61,6 +61,13 @@ TEST_F(LayerTest, ACachedWidgetAndItsSubtreeAreOneLayerInDrawOrder) {
     }
     EXPECT_EQ(runs, (std::vector<int>{-1, 0, -1, 1}));
 
+    // Nothing drawn between two layers: one picture.
+    between.alpha = 0;
+    const DrawList& joined = ui->BuildDrawList();
+    EXPECT_EQ(LayersOf(joined, second), std::vector<int>{0});
+    EXPECT_EQ(LayersOf(joined, panel), std::vector<int>{0});
+
+    between.alpha = 1;
     panel.cached = false;
     const DrawList& plain = ui->BuildDrawList();
     EXPECT_EQ(LayersOf(plain, tile), std::vector<int>{-1});

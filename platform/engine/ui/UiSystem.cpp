@@ -103,12 +103,21 @@ void UiSystem::Paint() {
         drawList_.Clear();
         UiPainter painter(drawList_, TextContext{atlas, Shaper(), stats_, scale_, language},
                           screen_);
-        size_t layer = 0;
+        // The layers in draw order; two with nothing drawn between them are one picture.
+        size_t range = 0;
+        int layer = -1, lastLayer = -1, layerCount = 0;
+        size_t quadsAfterLast = 0;
         for (size_t i = 0; i < ordered_.size(); ++i) {
-            // Layers in order of their first widget, which is the draw order.
-            if (layer < layerRanges_.size() && i == layerRanges_[layer].second) ++layer;
-            const bool inLayer = layer < layerRanges_.size() && i >= layerRanges_[layer].first;
-            drawList_.SetLayer(inLayer ? static_cast<int>(layer) : -1);
+            if (layer >= 0 && i == layerRanges_[range].second) {
+                ++range;
+                lastLayer = std::exchange(layer, -1);
+                quadsAfterLast = drawList_.Quads().size();
+            }
+            if (layer < 0 && range < layerRanges_.size() && i == layerRanges_[range].first) {
+                const bool adjoins = lastLayer >= 0 && drawList_.Quads().size() == quadsAfterLast;
+                layer = adjoins ? lastLayer : layerCount++;
+            }
+            drawList_.SetLayer(layer);
             Widget* w = ordered_[i];
             if (w->layout_.alpha <= kInvisibleAlpha) continue;
             painter.Begin(*w);
