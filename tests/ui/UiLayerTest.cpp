@@ -71,7 +71,8 @@ TEST_F(LayerTest, ACachedWidgetAndItsSubtreeAreOneLayerInDrawOrder) {
     panel.cached = false;
     const DrawList& plain = ui->BuildDrawList();
     EXPECT_EQ(LayersOf(plain, tile), std::vector<int>{-1});
-    EXPECT_EQ(LayersOf(plain, second), std::vector<int>{0}) << "layers counted from 0 per list";
+    EXPECT_EQ(LayersOf(plain, inner), std::vector<int>{0}) << "its own layer now, counted from 0";
+    EXPECT_EQ(LayersOf(plain, second), std::vector<int>{1});
 }
 
 /// A quad from `lo` to `hi` (screen pixels) of `color`.
