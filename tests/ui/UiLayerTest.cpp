@@ -217,5 +217,42 @@ TEST(UiLayerCacheTest, TheCoverHoldsEveryQuadWithinItsClipAndTheScreenInCells) {
     EXPECT_EQ(cache.Cover()[0], (Rect{0, 0, w, h}));
 }
 
+TEST(UiLayerCacheTest, ThePicturesOwnPixelsSortItsCellsIntoCopiedBlendedAndLeftOut) {
+    // Four cells in a row, all touched by one quad; the picture decides what each holds.
+    const int cell = UiLayerCache::kCellPixels, w = 4 * cell, h = cell;
+    DrawList list;
+    list.SetLayer(0);
+    AddBox(list, {0, 0}, {static_cast<float>(w), static_cast<float>(h)});
+    UiLayerCache cache;
+    ASSERT_TRUE(cache.Refresh(list, 0, 1, w, h));
+    ASSERT_EQ(cache.Cover(),
+              (std::vector<Rect>{{0, 0, static_cast<float>(w), static_cast<float>(h)}}));
+    EXPECT_TRUE(cache.Opaque().empty()) << "nothing is known opaque before the pixels are seen";
+
+    std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 0);
+    auto alpha = [&](int x, int y) -> uint8_t& {
+        return rgba[static_cast<size_t>((y * w + x) * 4 + 3)];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < cell; ++x) {
+            alpha(x, y) = 255;             // cell 0: opaque
+            alpha(3 * cell + x, y) = 255;  // cell 3: opaque but for one pixel
+        }
+    }
+    alpha(3 * cell + 5, h - 1) = 254;
+    alpha(2 * cell + 7, 3) = 1;  // cell 2: one faint pixel; cell 1 stays empty
+    cache.ClassifyPixels(rgba.data(), w, h);
+    const float c = static_cast<float>(cell);
+    EXPECT_EQ(cache.Opaque(), (std::vector<Rect>{{0, 0, c, c}}));
+    EXPECT_EQ(cache.Cover(), (std::vector<Rect>{{2 * c, 0, 2 * c, c}}))
+        << "the empty cell left out";
+
+    // A new record starts from its quads again.
+    AddBox(list, {0, 0}, {1, 1});
+    ASSERT_TRUE(cache.Refresh(list, 0, 1, w, h));
+    EXPECT_TRUE(cache.Opaque().empty());
+    EXPECT_EQ(cache.Cover().size(), 1u);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -58,6 +58,7 @@ void UiLayerCache::Forget() {
     vertices_.clear();
     commands_.clear();
     cover_.clear();
+    opaque_.clear();
 }
 
 void UiLayerCache::Record(const DrawList& list, size_t firstCommand, size_t endCommand) {
@@ -120,25 +121,53 @@ void UiLayerCache::MakeCover(int widthPx, int heightPx) {
         const size_t end = VertexOfIndex(command.firstIndex + command.indexCount);
         for (size_t v = first; v < end; v += 4) MarkQuad(&vertices_[v], clip);
     }
-    // Runs of marked cells along each row; a run that spans the same columns as one ending on
-    // the row below grows that rectangle upwards instead, so a full screen is one rectangle.
-    cover_.clear();
+    opaque_.clear();
+    Rects(1, cover_);
+}
+
+void UiLayerCache::ClassifyPixels(const uint8_t* rgba, int widthPx, int heightPx) {
+    if (!recorded_ || widthPx != width_ || heightPx != height_) return;
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            char& cell = cells_[static_cast<size_t>(r * columns_ + c)];
+            if (cell == 0) continue;
+            bool empty = true, opaque = true;
+            const int x1 = std::min(widthPx, (c + 1) * kCellPixels);
+            const int y1 = std::min(heightPx, (r + 1) * kCellPixels);
+            for (int y = r * kCellPixels; y < y1 && (empty || opaque); ++y) {
+                const uint8_t* p = rgba + (static_cast<size_t>(y) * widthPx + c * kCellPixels) * 4;
+                for (int x = c * kCellPixels; x < x1; ++x, p += 4) {
+                    empty = empty && p[3] == 0;
+                    opaque = opaque && p[3] == 255;
+                }
+            }
+            cell = empty ? 0 : (opaque ? 2 : 1);
+        }
+    }
+    Rects(1, cover_);
+    Rects(2, opaque_);
+}
+
+void UiLayerCache::Rects(char state, std::vector<Rect>& out) {
+    // Runs of such cells along each row; a run that spans the same columns as one ending on the
+    // row below grows that rectangle upwards instead, so a full screen is one rectangle.
+    out.clear();
     open_.clear();
     for (int r = 0; r < rows_; ++r) {
         next_.clear();
         const float y = static_cast<float>(r * kCellPixels);
-        const float top = std::min(static_cast<float>(heightPx), y + kCellPixels);
+        const float top = std::min(static_cast<float>(height_), y + kCellPixels);
         const char* row = &cells_[static_cast<size_t>(r) * static_cast<size_t>(columns_)];
         for (int c = 0; c < columns_;) {
-            if (!row[c]) {
+            if (row[c] != state) {
                 ++c;
                 continue;
             }
             int end = c;
-            while (end < columns_ && row[end]) ++end;
+            while (end < columns_ && row[end] == state) ++end;
             const float x = static_cast<float>(c * kCellPixels);
             const float right =
-                std::min(static_cast<float>(widthPx), static_cast<float>(end * kCellPixels));
+                std::min(static_cast<float>(width_), static_cast<float>(end * kCellPixels));
             c = end;
             auto below = std::find_if(open_.begin(), open_.end(), [&](const Rect& b) {
                 return b.x == x && b.Right() == right;
@@ -153,10 +182,10 @@ void UiLayerCache::MakeCover(int widthPx, int heightPx) {
             open_.pop_back();
         }
         // What did not grow ends below this row.
-        cover_.insert(cover_.end(), open_.begin(), open_.end());
+        out.insert(out.end(), open_.begin(), open_.end());
         std::swap(open_, next_);
     }
-    cover_.insert(cover_.end(), open_.begin(), open_.end());
+    out.insert(out.end(), open_.begin(), open_.end());
 }
 
 }  // namespace engine

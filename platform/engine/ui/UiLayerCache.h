@@ -9,6 +9,7 @@
 // size or another glyph atlas. Nothing here touches GL, so the decision is tested headless.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/render/Rect.h"
@@ -35,10 +36,19 @@ public:
     /// (within its clips and the screen), made of whole cells: where the layer's picture is
     /// composited. Elsewhere the picture is empty.
     const std::vector<Rect>& Cover() const { return cover_; }
+    /// Cells of the cover that ClassifyPixels found wholly opaque, as rectangles: there the
+    /// picture may be copied over the screen rather than blended. Empty until then.
+    const std::vector<Rect>& Opaque() const { return opaque_; }
+    /// Sorts the cover's cells by the picture's own pixels (`rgba`, `widthPx` × `heightPx`,
+    /// bottom row first, as read back): wholly opaque cells move from Cover() to Opaque(), and
+    /// wholly transparent ones leave both.
+    void ClassifyPixels(const uint8_t* rgba, int widthPx, int heightPx);
 
 private:
     void Record(const DrawList& list, size_t firstCommand, size_t endCommand);
     void MakeCover(int widthPx, int heightPx);
+    /// The cells in `state` as rectangles (runs along rows, grown upwards where they match).
+    void Rects(char state, std::vector<Rect>& out);
     void MarkQuad(const UiVertex* corners, const Rect& clip);
 
     bool recorded_ = false;
@@ -49,7 +59,9 @@ private:
     /// The run's commands with their first index counted from the run's first.
     std::vector<DrawCommand> commands_;
     std::vector<Rect> cover_;
-    /// Per cell (row-major, bottom row first): whether a quad touches it.
+    std::vector<Rect> opaque_;
+    /// Per cell (row-major, bottom row first): 0 untouched or found empty, 1 touched by a quad,
+    /// 2 found wholly opaque.
     std::vector<char> cells_;
     /// Cover rectangles that end at the row being made, and those that go on past it.
     std::vector<Rect> open_;

@@ -237,6 +237,16 @@ void UiRenderer::DrawLayer(const DrawList& list, size_t index, size_t first, siz
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
         ++layerRedraws_;
+        // Where the picture came out opaque it can be copied over the screen, which costs about
+        // half of blending it; where it came out empty it need not be laid at all.
+        GLint read = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.framebuffer);
+        pixels_.resize(static_cast<size_t>(widthPx) * static_cast<size_t>(heightPx) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, widthPx, heightPx, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+        layer.cache.ClassifyPixels(pixels_.data(), widthPx, heightPx);
     }
     Composite(layer, widthPx, heightPx);
 }
@@ -302,15 +312,34 @@ void UiRenderer::Release(Layer& layer) {
 }
 
 void UiRenderer::Composite(const Layer& layer, int widthPx, int heightPx) {
-    const std::vector<Rect>& cover = layer.cache.Cover();
-    if (cover.empty()) return;
-    coverVertices_.clear();
-    for (const Rect& r : cover) {
-        const float x0 = r.x, y0 = r.y, x1 = r.Right(), y1 = r.Top();
-        for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1})
-            coverVertices_.push_back(v);
-    }
     glDisable(GL_SCISSOR_TEST);
+    // A copy needs a target of single samples (as the screen and its offscreen targets are).
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    const bool copies = samples == 0;
+    if (copies && !layer.cache.Opaque().empty()) {
+        GLint read = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.framebuffer);
+        for (const Rect& r : layer.cache.Opaque()) {
+            const auto x0 = static_cast<GLint>(r.x), y0 = static_cast<GLint>(r.y);
+            const auto x1 = static_cast<GLint>(r.Right()), y1 = static_cast<GLint>(r.Top());
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    }
+    coverVertices_.clear();
+    auto add = [this](const std::vector<Rect>& rects) {
+        for (const Rect& r : rects) {
+            const float x0 = r.x, y0 = r.y, x1 = r.Right(), y1 = r.Top();
+            for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) {
+                coverVertices_.push_back(v);
+            }
+        }
+    };
+    add(layer.cache.Cover());
+    if (!copies) add(layer.cache.Opaque());
+    if (coverVertices_.empty()) return;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     composite_->Use();
     glUniform2f(compositeScreenUniform_, static_cast<float>(widthPx), static_cast<float>(heightPx));

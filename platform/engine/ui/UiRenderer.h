@@ -4,7 +4,8 @@
 // (one per kind of quad and per icon, so each pixel runs only its own shape's code), buffers and
 // a single-channel texture that mirrors the glyph atlas (re-uploading only what changed). A cached
 // layer of the list is drawn into a texture of the screen's size when what it draws changes, and
-// that picture is laid over the screen (premultiplied) on the cells its quads touch. Made and
+// that picture is laid over the screen (premultiplied) on the cells its quads touch, copied where
+// it is opaque. Made and
 // used on the thread whose GL context is current.
 
 #include <array>
@@ -104,6 +105,8 @@ private:
     uint32_t coverBuffer_ = 0;
     /// The cover's corners in screen pixels, two triangles a rectangle (kept between frames).
     std::vector<float> coverVertices_;
+    /// A picture read back after it is made, to find its opaque and empty cells.
+    std::vector<uint8_t> pixels_;
     long layerRedraws_ = 0;
     std::string error_;
 };
