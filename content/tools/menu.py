@@ -250,6 +250,9 @@ def menu_scene(level_count, practice_scene):
     title = logo("Title", (0, -50), "Top", 60)
     caption = label("Caption", "menu.title", (0, -112), (700, 40), font=28, bold=True, anchor="Top",
                     colour=[1, 1, 1, 0.95])
+    # Drawn right after the backdrop and as still: they join its picture.
+    for still in (title, caption):
+        still["components"][0]["cached"] = True
 
     return {"objects": [
         inst("AudioRig", name="AudioRig"),
