@@ -189,9 +189,10 @@ def touch_rig():
         comp("Widget", anchor="Stretch", size=[0, 0], depth=0, color=[1, 1, 1, 0]),
         comp("TouchLookArea", sensitivity=0.15, mouseSensitivity=0.12, stickSpeed=120),
     ])
-    # Still but for a press or a draw: drawn into a picture kept until one changes it.
+    # Not a kept picture: the draw ring changes it every frame while the bow is drawn, so it would be
+    # made again (drawn, read back, sorted into cells) on the frames that matter most.
     return obj("TouchRig", layer=UI, components=[
-        comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False, cached=True),
+        comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False),
         comp("TouchRig"),
     ], children=[look] + buttons + [zoom_slider])
 

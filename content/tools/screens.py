@@ -102,8 +102,8 @@ def gem_button(name, pos, colour, method, hint_key):
 
 
 def level_screens_template():
-    # The HUD and the gem buttons change only when a count or a press does: each is drawn into a picture kept
-    # until then.
+    # The HUD changes only when a count does: it is drawn into a picture kept until then. (The gem buttons
+    # are not: their glow sways every frame while the arrows-over panel asks for them.)
     hud = obj("HUD", layer=UI, components=[
         comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False, cached=True),
         comp("HUD", TargetLabel="HUD/Counters/TargetLabel", ArrowsLabel="HUD/Counters/ArrowsLabel",
@@ -135,7 +135,7 @@ def level_screens_template():
     # draw above the panels.
     gem_places = {"BlueGemButton": (-150, -60), "PurpleGemButton": (-150, -150)}
     gems = obj("GemButtons", layer=UI, components=[
-        comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False, depth=60, cached=True),
+        comp("Widget", anchor="Stretch", size=[0, 0], blocksPointer=False, depth=60),
         comp("GemCountDisplay", blueLabel="GemButtons/BlueGemButton/Count",
              purpleLabel="GemButtons/PurpleGemButton/Count"),
     ], children=[
