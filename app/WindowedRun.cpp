@@ -24,6 +24,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/TextureLibrary.h"
 #include "platform/engine/render/Window.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -87,6 +88,14 @@ bool LoadInputs(const WindowedOptions& options, std::optional<ScriptRunner>& scr
     return false;
 }
 
+/// Stops the texture loader when the run ends, whichever way it ends.
+struct StopTextureLoader {
+    StopTextureLoader() = default;
+    StopTextureLoader(const StopTextureLoader&) = delete;
+    StopTextureLoader& operator=(const StopTextureLoader&) = delete;
+    ~StopTextureLoader() { engine::TextureLibrary::StopLoader(); }
+};
+
 }  // namespace
 
 int RunWindowed(const WindowedOptions& options) {
@@ -112,6 +121,9 @@ int RunWindowed(const WindowedOptions& options) {
     if (!replays.Open(ro, std::cerr, status)) return status;
     ReplayPlayer* player = replays.Player();
 
+    // The surfaces every level draws are made on the loader's thread while the window opens.
+    engine::TextureLibrary::StartLoader(engine::TextureLoader::Mode::Threaded);
+    const StopTextureLoader stopLoader;
     engine::WindowOptions wo;
     wo.width = replays.Width();
     wo.height = replays.Height();

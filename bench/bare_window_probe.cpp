@@ -9,10 +9,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 

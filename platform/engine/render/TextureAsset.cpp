@@ -18,7 +18,8 @@ TextureAsset::TextureAsset(std::string name, TextureData data, TextureSampling s
       sampling_(sampling),
       id_(gNextTextureId.fetch_add(1)) {
     Check(data_);
-    std::call_once(made_, [] {});
+    std::call_once(once_, [] {});
+    made_ = true;
 }
 
 TextureAsset::TextureAsset(std::string name, std::function<TextureData()> make,
@@ -29,10 +30,11 @@ TextureAsset::TextureAsset(std::string name, std::function<TextureData()> make,
       id_(gNextTextureId.fetch_add(1)) {}
 
 const TextureData& TextureAsset::Data() const {
-    std::call_once(made_, [this] {
+    std::call_once(once_, [this] {
         data_ = make_();
         make_ = nullptr;
         Check(data_);
+        made_.store(true, std::memory_order_release);
     });
     return data_;
 }

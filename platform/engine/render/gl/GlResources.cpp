@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/engine/render/TextureLibrary.h"
+
 namespace engine::gl {
 namespace {
 
@@ -126,6 +128,21 @@ GLuint GlTextureCache::Get(const TextureAsset& texture) {
     }
     entry.asset = texture.weak_from_this();
     return entry.id;
+}
+
+void GlTextureCache::UploadAhead(int count) {
+    TextureLoader* loader = TextureLibrary::Loader();
+    if (!loader) return;
+    loader->Step();
+    loader->TakeMade(madeCursor_, ahead_);
+    auto next = ahead_.begin();
+    for (int uploaded = 0; next != ahead_.end() && uploaded < count; ++next) {
+        // A draw may have needed it first.
+        if (textures_.count((*next)->Id())) continue;
+        Get(**next);
+        ++uploaded;
+    }
+    ahead_.erase(ahead_.begin(), next);
 }
 
 void GlTextureCache::Purge() {
