@@ -121,7 +121,12 @@ int RunWindowed(const WindowedOptions& options) {
     if (!replays.Open(ro, std::cerr, status)) return status;
     ReplayPlayer* player = replays.Player();
 
-    // The surfaces every level draws are made on the loader's thread while the window opens.
+    // The game's clips and the surfaces every level draws are made on other threads while the
+    // window opens.
+    engine::AudioOptions audio;
+    audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
+    engine::AudioSystem::SetStartOptions(audio);
+    engine::AudioSystem::PrepareGameClips();
     engine::TextureLibrary::StartLoader(engine::TextureLoader::Mode::Threaded);
     const StopTextureLoader stopLoader;
     engine::WindowOptions wo;
@@ -139,9 +144,6 @@ int RunWindowed(const WindowedOptions& options) {
     engine::Window& window = *opened.window;
     if (capture) window.SetTargetFrameRate(0);
 
-    engine::AudioOptions audio;
-    audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
-    engine::AudioSystem::SetStartOptions(audio);
     // Real adverts and URL opening when playing; a screenshot run and a replay record them
     // instead.
     engine::ServiceOptions services;

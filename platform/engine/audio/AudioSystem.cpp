@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cassert>
 #include <exception>
+#include <future>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -28,6 +30,16 @@ constexpr float kMinDistanceFloor = 0.01f;
 AudioOptions& PendingOptions() {
     static AudioOptions options;
     return options;
+}
+
+struct PreparedClips {
+    int rate = 0;
+    std::future<std::vector<AudioClip>> clips;
+};
+
+std::optional<PreparedClips>& Prepared() {
+    static std::optional<PreparedClips> prepared;
+    return prepared;
 }
 
 /// Synthesises every game clip on `threads` threads (the calling thread is one of them).
@@ -91,6 +103,27 @@ const AudioOptions& AudioSystem::StartOptions() {
     return PendingOptions();
 }
 
+void AudioSystem::PrepareGameClips() {
+    std::optional<PreparedClips>& prepared = Prepared();
+    if (prepared) return;
+    const AudioOptions& options = PendingOptions();
+    const int expected = options.device == AudioDeviceKind::Silent     ? options.silentRate
+                         : options.device == AudioDeviceKind::Loopback ? options.loopbackRate
+                                                                       : kExpectedOutputRate;
+    const int rate = std::clamp(expected, synth::kMinSampleRate, synth::kMaxSampleRate);
+    const int threads = SynthThreads(options.synthThreads);
+    // Made before the workers use it, so it outlives them at exit.
+    synth::ClipNames();
+    try {
+        prepared = PreparedClips{rate, std::async(std::launch::async, [rate, threads] {
+                                     return SynthesiseInParallel(rate, threads);
+                                 })};
+    } catch (const std::system_error&) {
+        // Without a thread the clips are made when the system starts, as they would be.
+        prepared.reset();
+    }
+}
+
 AudioSystem::AudioSystem(Engine& engine)
     : engine_(engine), options_(PendingOptions()), lastRealTime_(engine.Clock().real) {
     assert(options_.voices >= 1 && "AudioOptions::voices must be at least 1");
@@ -147,11 +180,19 @@ void AudioSystem::OnSceneBuilt(Scene& scene) {
     }
 }
 
-void AudioSystem::SynthesiseGameClips(int threads) {
+std::vector<AudioClip> AudioSystem::MakeGameClips(int threads) {
     const int rate = SynthRate(*backend_);
+    if (std::optional<PreparedClips> prepared = std::exchange(Prepared(), std::nullopt)) {
+        // Clips of another rate are dropped (waited for first: their threads must end).
+        std::vector<AudioClip> clips = prepared->clips.get();
+        if (prepared->rate == rate) return clips;
+    }
     const int count = SynthThreads(threads);
-    std::vector<AudioClip> clips =
-        count == 1 ? synth::MakeGameClips(rate) : SynthesiseInParallel(rate, count);
+    return count == 1 ? synth::MakeGameClips(rate) : SynthesiseInParallel(rate, count);
+}
+
+void AudioSystem::SynthesiseGameClips(int threads) {
+    std::vector<AudioClip> clips = MakeGameClips(threads);
     for (AudioClip& clip : clips) {
         AddClip(clip);
         // The device holds its own copy; keep only the facts.

@@ -144,6 +144,16 @@ public:
     /// Service<AudioSystem>() (the app picks Output for windowed play; tests pick theirs).
     static void SetStartOptions(const AudioOptions& options);
     static const AudioOptions& StartOptions();
+    /// Starts synthesising every game clip on worker threads and returns at once, at the rate
+    /// the device of StartOptions() will run at (an output device: OpenAL Soft's default,
+    /// kExpectedOutputRate). The next AudioSystem that synthesises at start at that rate takes
+    /// these clips (waiting for those not done) instead of making them; at another rate it
+    /// makes its own. The app calls it before opening the window, so synthesis runs while the
+    /// window opens. Main thread; a second call before an AudioSystem took the clips does
+    /// nothing.
+    static void PrepareGameClips();
+    /// The output rate OpenAL Soft opens a device at unless its configuration says otherwise, Hz.
+    static constexpr int kExpectedOutputRate = 44100;
 
     /// The device in use (Silent after a fallback).
     AudioDeviceKind Device() const { return device_; }
@@ -226,6 +236,8 @@ private:
 
     void OpenDevice(const AudioOptions& options);
     void SynthesiseGameClips(int threads);
+    /// The game's clips at the device's rate: the prepared ones when they match it.
+    std::vector<AudioClip> MakeGameClips(int threads);
     /// Writes one error per unknown name, naming who asked.
     void ReportUnknownClip(std::string_view name, const std::string& askedBy);
     bool CanPlay(const AudioSource& source, const char* call) const;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/FieldCodec.h"
 #include "platform/engine/render/texture/TextureData.h"
@@ -37,6 +38,8 @@ public:
     /// The pixels; a lazy texture makes them here first (a call meanwhile from another thread
     /// waits for the same pixels).
     const TextureData& Data() const;
+    /// With mipmaps: levels 1, 2, … of Data() (MipChain), made with the pixels; otherwise empty.
+    const std::vector<TextureData>& Mips() const;
     /// Whether the pixels exist (always for a texture given its pixels). Any thread.
     bool Made() const { return made_.load(std::memory_order_acquire); }
     const TextureSampling& Sampling() const { return sampling_; }
@@ -53,6 +56,7 @@ private:
     mutable std::atomic<bool> made_{false};
     mutable std::function<TextureData()> make_;
     mutable TextureData data_;
+    mutable std::vector<TextureData> mips_;
     TextureSampling sampling_;
     uint64_t id_;
 };
