@@ -111,6 +111,8 @@ void AudioSystem::PrepareGameClips() {
                          : options.device == AudioDeviceKind::Loopback ? options.loopbackRate
                                                                        : kExpectedOutputRate;
     const int rate = std::clamp(expected, synth::kMinSampleRate, synth::kMaxSampleRate);
+    // A silent device needs no samples of the clips it knows.
+    if (options.device == AudioDeviceKind::Silent && rate == synth::kFactsRate) return;
     const int threads = SynthThreads(options.synthThreads);
     // Made before the workers use it, so it outlives them at exit.
     synth::ClipNames();
@@ -164,7 +166,7 @@ void AudioSystem::OnSceneBuilt(Scene& scene) {
             for (const AudioSource* source : o.GetComponents<AudioSource>()) {
                 const std::string& name = source->clip;
                 if (!source->playOnAwake || !source->Enabled() || name.empty() ||
-                    clips_.count(name) || pending_.count(name)) {
+                    clips_.count(name) || pending_.count(name) || AddSilentClip(name)) {
                     continue;
                 }
                 try {
@@ -192,6 +194,10 @@ std::vector<AudioClip> AudioSystem::MakeGameClips(int threads) {
 }
 
 void AudioSystem::SynthesiseGameClips(int threads) {
+    if (device_ == AudioDeviceKind::Silent && SynthRate(*backend_) == synth::kFactsRate) {
+        for (const std::string& name : synth::ClipNames()) AddSilentClip(name);
+        return;
+    }
     std::vector<AudioClip> clips = MakeGameClips(threads);
     for (AudioClip& clip : clips) {
         AddClip(clip);
@@ -208,6 +214,7 @@ const UploadedClip* AudioSystem::Clip(std::string_view name) {
     if (options_.synthesis != ClipSynthesis::OnFirstUse || unknownClips_.count(name)) {
         return nullptr;
     }
+    if (const UploadedClip* silent = AddSilentClip(name)) return silent;
     std::optional<AudioClip> made;
     if (auto it = pending_.find(name); it != pending_.end()) {
         made = it->second.get();
@@ -239,6 +246,24 @@ const UploadedClip* AudioSystem::AddClip(const AudioClip& clip) {
     info.loopable = clip.loopable;
     info.buffer = buffer;
     return &clips_.emplace(clip.name, std::move(info)).first->second;
+}
+
+const UploadedClip* AudioSystem::AddSilentClip(std::string_view name) {
+    auto* silent = dynamic_cast<SilentBackend*>(backend_.get());
+    if (!silent) return nullptr;
+    const int rate = SynthRate(*backend_);
+    const std::optional<synth::ClipFacts> facts = synth::FactsOf(name, rate);
+    if (!facts) return nullptr;
+    UploadedClip info;
+    info.name = std::string(name);
+    info.sampleRate = rate;
+    info.channels = facts->channels;
+    info.frames = facts->frames;
+    // As AudioClip::Duration reckons it from the samples.
+    info.duration = static_cast<float>(facts->frames) / static_cast<float>(rate);
+    info.loopable = facts->loopable;
+    info.buffer = silent->UploadLength(info.duration);
+    return &clips_.emplace(info.name, std::move(info)).first->second;
 }
 
 void AudioSystem::ReportUnknownClip(std::string_view name, const std::string& askedBy) {

@@ -238,6 +238,9 @@ private:
     void SynthesiseGameClips(int threads);
     /// The game's clips at the device's rate: the prepared ones when they match it.
     std::vector<AudioClip> MakeGameClips(int threads);
+    /// The silent device plays nothing: a game clip whose facts are known needs no samples.
+    /// The clip added so, or null when it must be synthesised.
+    const UploadedClip* AddSilentClip(std::string_view name);
     /// Writes one error per unknown name, naming who asked.
     void ReportUnknownClip(std::string_view name, const std::string& askedBy);
     bool CanPlay(const AudioSource& source, const char* call) const;
