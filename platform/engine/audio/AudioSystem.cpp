@@ -195,6 +195,9 @@ std::vector<AudioClip> AudioSystem::MakeGameClips(int threads) {
 
 void AudioSystem::SynthesiseGameClips(int threads) {
     if (device_ == AudioDeviceKind::Silent && SynthRate(*backend_) == synth::kFactsRate) {
+        // Clips made ahead for an output device that fell back to this one are not needed:
+        // their samples are freed (once their threads end) rather than kept for the run.
+        Prepared().reset();
         for (const std::string& name : synth::ClipNames()) AddSilentClip(name);
         return;
     }
