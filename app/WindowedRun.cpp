@@ -127,7 +127,10 @@ int RunWindowed(const WindowedOptions& options) {
     audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
     engine::AudioSystem::SetStartOptions(audio);
     engine::AudioSystem::PrepareGameClips();
-    engine::TextureLibrary::StartLoader(engine::TextureLoader::Mode::Threaded);
+    // A screenshot run starts none and makes each texture on its first draw: its frames are
+    // not timed. (With a loader, such runs under the leak checker sometimes crashed its tracer
+    // at exit; the cause is not found yet.)
+    if (!capture) engine::TextureLibrary::StartLoader(engine::TextureLoader::Mode::Threaded);
     const StopTextureLoader stopLoader;
     engine::WindowOptions wo;
     wo.width = replays.Width();
