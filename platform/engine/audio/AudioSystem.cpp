@@ -22,6 +22,17 @@
 #include "platform/engine/core/SceneObject.h"
 
 namespace engine {
+
+/// What PrepareGameClips made ahead: for an output device the device itself (null when there
+/// is none, with the reason), and the clips at the device's rate.
+struct PreparedStart {
+    AudioDeviceKind device = AudioDeviceKind::Silent;
+    std::unique_ptr<AudioBackend> backend;
+    std::string error;
+    int rate = 0;
+    std::vector<AudioClip> clips;
+};
+
 namespace {
 
 /// Smallest minimum distance a 3D sound may have, m (the inverse law divides by it).
@@ -32,14 +43,19 @@ AudioOptions& PendingOptions() {
     return options;
 }
 
-struct PreparedClips {
-    int rate = 0;
-    std::future<std::vector<AudioClip>> clips;
-};
-
-std::optional<PreparedClips>& Prepared() {
-    static std::optional<PreparedClips> prepared;
+std::optional<std::future<PreparedStart>>& Prepared() {
+    static std::optional<std::future<PreparedStart>> prepared;
     return prepared;
+}
+
+/// Takes what PrepareGameClips made for a system opening `device` (waiting for it); nothing
+/// when nothing was prepared, or for another device.
+std::optional<PreparedStart> TakePrepared(AudioDeviceKind device) {
+    std::optional<std::future<PreparedStart>> prepared = std::exchange(Prepared(), std::nullopt);
+    if (!prepared) return std::nullopt;
+    PreparedStart start = prepared->get();
+    if (start.device != device) return std::nullopt;
+    return start;
 }
 
 /// Synthesises every game clip on `threads` threads (the calling thread is one of them).
@@ -104,24 +120,34 @@ const AudioOptions& AudioSystem::StartOptions() {
 }
 
 void AudioSystem::PrepareGameClips() {
-    std::optional<PreparedClips>& prepared = Prepared();
+    std::optional<std::future<PreparedStart>>& prepared = Prepared();
     if (prepared) return;
-    const AudioOptions& options = PendingOptions();
-    const int expected = options.device == AudioDeviceKind::Silent     ? options.silentRate
-                         : options.device == AudioDeviceKind::Loopback ? options.loopbackRate
-                                                                       : kExpectedOutputRate;
-    const int rate = std::clamp(expected, synth::kMinSampleRate, synth::kMaxSampleRate);
+    const AudioOptions options = PendingOptions();
     // A silent device needs no samples of the clips it knows.
-    if (options.device == AudioDeviceKind::Silent && rate == synth::kFactsRate) return;
+    if (options.device == AudioDeviceKind::Silent && options.silentRate == synth::kFactsRate)
+        return;
     const int threads = SynthThreads(options.synthThreads);
     // Made before the workers use it, so it outlives them at exit.
     synth::ClipNames();
     try {
-        prepared = PreparedClips{rate, std::async(std::launch::async, [rate, threads] {
-                                     return SynthesiseInParallel(rate, threads);
-                                 })};
+        prepared = std::async(std::launch::async, [options, threads] {
+            PreparedStart start;
+            start.device = options.device;
+            int rate = options.device == AudioDeviceKind::Loopback ? options.loopbackRate
+                                                                   : options.silentRate;
+            if (options.device == AudioDeviceKind::Output) {
+                start.backend =
+                    OpenAlBackend::OpenOutput(options.deviceName, options.voices, start.error);
+                // Without a device the system runs silent, which needs no samples.
+                if (!start.backend) return start;
+                rate = start.backend->SampleRate();
+            }
+            start.rate = std::clamp(rate, synth::kMinSampleRate, synth::kMaxSampleRate);
+            start.clips = SynthesiseInParallel(start.rate, threads);
+            return start;
+        });
     } catch (const std::system_error&) {
-        // Without a thread the clips are made when the system starts, as they would be.
+        // Without a thread the device opens and the clips are made when the system starts.
         prepared.reset();
     }
 }
@@ -129,6 +155,7 @@ void AudioSystem::PrepareGameClips() {
 AudioSystem::AudioSystem(Engine& engine)
     : engine_(engine), options_(PendingOptions()), lastRealTime_(engine.Clock().real) {
     assert(options_.voices >= 1 && "AudioOptions::voices must be at least 1");
+    prepared_ = std::make_unique<std::optional<PreparedStart>>(TakePrepared(options_.device));
     OpenDevice(options_);
     voices_.resize(static_cast<size_t>(backend_->VoiceCount()));
     backend_->SetMasterGain(masterVolume_);
@@ -145,7 +172,14 @@ void AudioSystem::OpenDevice(const AudioOptions& options) {
     std::string error;
     device_ = options.device;
     if (options.device == AudioDeviceKind::Output) {
-        backend_ = OpenAlBackend::OpenOutput(options.deviceName, options.voices, error);
+        std::optional<PreparedStart>& prepared = *prepared_;
+        if (prepared) {
+            // Opened while the window opened.
+            backend_ = std::move(prepared->backend);
+            error = prepared->error;
+        } else {
+            backend_ = OpenAlBackend::OpenOutput(options.deviceName, options.voices, error);
+        }
         if (!backend_) ErrorLog::Warn(fmt::format("audio: {}; running without sound", error));
     } else if (options.device == AudioDeviceKind::Loopback) {
         backend_ = OpenAlBackend::OpenLoopback(options.loopbackRate, options.voices, error);
@@ -184,10 +218,9 @@ void AudioSystem::OnSceneBuilt(Scene& scene) {
 
 std::vector<AudioClip> AudioSystem::MakeGameClips(int threads) {
     const int rate = SynthRate(*backend_);
-    if (std::optional<PreparedClips> prepared = std::exchange(Prepared(), std::nullopt)) {
-        // Clips of another rate are dropped (waited for first: their threads must end).
-        std::vector<AudioClip> clips = prepared->clips.get();
-        if (prepared->rate == rate) return clips;
+    std::optional<PreparedStart> prepared = std::exchange(*prepared_, std::nullopt);
+    if (prepared && prepared->rate == rate && !prepared->clips.empty()) {
+        return std::move(prepared->clips);
     }
     const int count = SynthThreads(threads);
     return count == 1 ? synth::MakeGameClips(rate) : SynthesiseInParallel(rate, count);
@@ -195,9 +228,7 @@ std::vector<AudioClip> AudioSystem::MakeGameClips(int threads) {
 
 void AudioSystem::SynthesiseGameClips(int threads) {
     if (device_ == AudioDeviceKind::Silent && SynthRate(*backend_) == synth::kFactsRate) {
-        // Clips made ahead for an output device that fell back to this one are not needed:
-        // their samples are freed (once their threads end) rather than kept for the run.
-        Prepared().reset();
+        prepared_->reset();
         for (const std::string& name : synth::ClipNames()) AddSilentClip(name);
         return;
     }

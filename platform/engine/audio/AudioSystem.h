@@ -38,6 +38,7 @@
 namespace engine {
 
 struct AudioClip;
+struct PreparedStart;
 class AudioSource;
 class AudioListener;
 
@@ -144,16 +145,13 @@ public:
     /// Service<AudioSystem>() (the app picks Output for windowed play; tests pick theirs).
     static void SetStartOptions(const AudioOptions& options);
     static const AudioOptions& StartOptions();
-    /// Starts synthesising every game clip on worker threads and returns at once, at the rate
-    /// the device of StartOptions() will run at (an output device: OpenAL Soft's default,
-    /// kExpectedOutputRate). The next AudioSystem that synthesises at start at that rate takes
-    /// these clips (waiting for those not done) instead of making them; at another rate it
-    /// makes its own. The app calls it before opening the window, so synthesis runs while the
-    /// window opens. Main thread; a second call before an AudioSystem took the clips does
-    /// nothing.
+    /// Starts, on worker threads, what the next AudioSystem does at its start with the device of
+    /// StartOptions(), and returns at once: an output device is opened, and every game clip is
+    /// synthesised at the device's rate. That system (for the same device kind) takes the
+    /// device and, when it synthesises at start, the clips, waiting for what is not done. The
+    /// app calls it before opening the window, so both run while the window opens. Main
+    /// thread; a second call before an AudioSystem took what was made does nothing.
     static void PrepareGameClips();
-    /// The output rate OpenAL Soft opens a device at unless its configuration says otherwise, Hz.
-    static constexpr int kExpectedOutputRate = 44100;
 
     /// The device in use (Silent after a fallback).
     AudioDeviceKind Device() const { return device_; }
@@ -236,6 +234,8 @@ private:
 
     void OpenDevice(const AudioOptions& options);
     void SynthesiseGameClips(int threads);
+    /// What PrepareGameClips made for this system, while it is not taken.
+    std::unique_ptr<std::optional<PreparedStart>> prepared_;
     /// The game's clips at the device's rate: the prepared ones when they match it.
     std::vector<AudioClip> MakeGameClips(int threads);
     /// The silent device plays nothing: a game clip whose facts are known needs no samples.
