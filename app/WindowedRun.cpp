@@ -24,6 +24,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/TextureLibrary.h"
 #include "platform/engine/render/Window.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -87,6 +88,14 @@ bool LoadInputs(const WindowedOptions& options, std::optional<ScriptRunner>& scr
     return false;
 }
 
+/// Stops the texture loader when the run ends, whichever way it ends.
+struct StopTextureLoader {
+    StopTextureLoader() = default;
+    StopTextureLoader(const StopTextureLoader&) = delete;
+    StopTextureLoader& operator=(const StopTextureLoader&) = delete;
+    ~StopTextureLoader() { engine::TextureLibrary::StopLoader(); }
+};
+
 }  // namespace
 
 int RunWindowed(const WindowedOptions& options) {
@@ -112,6 +121,17 @@ int RunWindowed(const WindowedOptions& options) {
     if (!replays.Open(ro, std::cerr, status)) return status;
     ReplayPlayer* player = replays.Player();
 
+    // The game's clips and the surfaces every level draws are made on other threads while the
+    // window opens.
+    engine::AudioOptions audio;
+    audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
+    engine::AudioSystem::SetStartOptions(audio);
+    engine::AudioSystem::PrepareGameClips();
+    // A screenshot run starts none and makes each texture on its first draw: its frames are
+    // not timed. (With a loader, such runs under the leak checker sometimes crashed its tracer
+    // at exit; the cause is not found yet.)
+    if (!capture) engine::TextureLibrary::StartLoader(engine::TextureLoader::Mode::Threaded);
+    const StopTextureLoader stopLoader;
     engine::WindowOptions wo;
     wo.width = replays.Width();
     wo.height = replays.Height();
@@ -127,9 +147,6 @@ int RunWindowed(const WindowedOptions& options) {
     engine::Window& window = *opened.window;
     if (capture) window.SetTargetFrameRate(0);
 
-    engine::AudioOptions audio;
-    audio.device = capture ? engine::AudioDeviceKind::Silent : engine::AudioDeviceKind::Output;
-    engine::AudioSystem::SetStartOptions(audio);
     // Real adverts and URL opening when playing; a screenshot run and a replay record them
     // instead.
     engine::ServiceOptions services;

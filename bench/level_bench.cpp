@@ -15,11 +15,20 @@
 //    offscreen driver without a display), median and 99th percentile; the menu too, past its
 //    launch overlay. Budget, Release on Mesa's llvmpipe: a level's median frame ≤ 8 ms and its
 //    99th percentile ≤ 12 ms, the same under the action camera; the menu ≤ 2 ms.
+//  - LevelLoadGl: the level loaded from the menu in a window, as a level button does after its
+//    one-second wait (an asynchronous load in the engine's fixed steps on the main thread, as
+//    windowed play loads): "load_ms" from the request to the level's first drawn frame, the
+//    longest frame from the request to a second into the level, and the resident memory
+//    ("rss_mb", "hwm_mb") with the level on screen. Every texture is made and uploaded again
+//    for each load, as in a fresh process. Budget: load ≤ 100 ms, no frame over 33 ms.
+//    Start-up against a bare window: scripts/measure-startup.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -42,6 +51,7 @@
 #include "platform/engine/physics/RayShapes.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/render/TextureLibrary.h"
 #include "platform/engine/render/Window.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -383,6 +393,68 @@ void BM_LevelFrameGl(benchmark::State& state, std::string scene) {
     }
 }
 
+double StatusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    }
+    return 0;
+}
+
+/// Runs one frame up to the end of the GPU's work; its length, ms.
+double TimedGlFrame(Engine& engine) {
+    const auto start = Clock::now();
+    engine.Frame();
+    glFinish();
+    return Seconds(start, Clock::now()) * 1000.0;
+}
+
+void BM_LevelLoadGl(benchmark::State& state, std::string scene) {
+    Log::SetEnabled(false);
+    for (auto _ : state) {
+        // Made again and uploaded again, as a fresh process would, the loader started as the
+        // windowed run starts it.
+        TextureLibrary::StopLoader();
+        TextureLibrary::ClearRegistered();
+        TextureLibrary::StartLoader(TextureLoader::Mode::Threaded);
+        Window::OpenResult opened = bench::OpenFrameWindow();
+        if (!opened) {
+            state.SkipWithError(("no GL window: " + opened.error).c_str());
+            break;
+        }
+        auto engine = LevelEngine("Menu");
+        RenderSystem& render = RenderSystem::Get();
+        std::string error;
+        if (!render.AttachWindow(*opened.window, &error)) {
+            state.SkipWithError(("GL backend: " + error).c_str());
+            break;
+        }
+        engine->RunFrames(kWarmUpFrames);
+        Screen::SetTargetFrameRate(0);
+        glFinish();
+        std::shared_ptr<AsyncLoad> load =
+            engine->LoadSceneAsync(engine->GetProject().SceneNumber(scene));
+        double loadMs = 0, longest = 0;
+        while (!load->IsDone() && !load->Failed()) {
+            const double ms = TimedGlFrame(*engine);
+            loadMs += ms;
+            longest = std::max(longest, ms);
+        }
+        // The frame after the swap is the level's first on screen.
+        const double first = TimedGlFrame(*engine);
+        loadMs += first;
+        longest = std::max(longest, first);
+        for (int i = 0; i < 60; ++i) longest = std::max(longest, TimedGlFrame(*engine));
+        state.SetIterationTime(loadMs / 1000.0);
+        state.counters["load_ms"] = loadMs;
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["rss_mb"] = StatusMegabytes("VmRSS");
+        state.counters["hwm_mb"] = StatusMegabytes("VmHWM");
+        render.DetachWindow();
+    }
+    Log::SetEnabled(true);
+}
+
 void RegisterLevelBenchmarks() {
     const std::vector<std::string> levels = LevelNames();
     for (const std::string& level : levels) {
@@ -410,6 +482,12 @@ void RegisterLevelBenchmarks() {
     benchmark::RegisterBenchmark("ShotAllocations", BM_ShotAllocations)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    for (const std::string& level : levels) {
+        benchmark::RegisterBenchmark(("LevelLoadGl/" + level).c_str(), BM_LevelLoadGl, level)
+            ->Iterations(3)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     // The menu is drawn the same way: its level list over the painted landscape.
     std::vector<std::string> drawn = levels;
     drawn.push_back("Menu");

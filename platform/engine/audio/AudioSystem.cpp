@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cassert>
 #include <exception>
+#include <future>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -20,6 +22,17 @@
 #include "platform/engine/core/SceneObject.h"
 
 namespace engine {
+
+/// What PrepareGameClips made ahead: for an output device the device itself (null when there
+/// is none, with the reason), and the clips at the device's rate.
+struct PreparedStart {
+    AudioDeviceKind device = AudioDeviceKind::Silent;
+    std::unique_ptr<AudioBackend> backend;
+    std::string error;
+    int rate = 0;
+    std::vector<AudioClip> clips;
+};
+
 namespace {
 
 /// Smallest minimum distance a 3D sound may have, m (the inverse law divides by it).
@@ -28,6 +41,21 @@ constexpr float kMinDistanceFloor = 0.01f;
 AudioOptions& PendingOptions() {
     static AudioOptions options;
     return options;
+}
+
+std::optional<std::future<PreparedStart>>& Prepared() {
+    static std::optional<std::future<PreparedStart>> prepared;
+    return prepared;
+}
+
+/// Takes what PrepareGameClips made for a system opening `device` (waiting for it); nothing
+/// when nothing was prepared, or for another device.
+std::optional<PreparedStart> TakePrepared(AudioDeviceKind device) {
+    std::optional<std::future<PreparedStart>> prepared = std::exchange(Prepared(), std::nullopt);
+    if (!prepared) return std::nullopt;
+    PreparedStart start = prepared->get();
+    if (start.device != device) return std::nullopt;
+    return start;
 }
 
 /// Synthesises every game clip on `threads` threads (the calling thread is one of them).
@@ -91,9 +119,43 @@ const AudioOptions& AudioSystem::StartOptions() {
     return PendingOptions();
 }
 
+void AudioSystem::PrepareGameClips() {
+    std::optional<std::future<PreparedStart>>& prepared = Prepared();
+    if (prepared) return;
+    const AudioOptions options = PendingOptions();
+    // A silent device needs no samples of the clips it knows.
+    if (options.device == AudioDeviceKind::Silent && options.silentRate == synth::kFactsRate)
+        return;
+    const int threads = SynthThreads(options.synthThreads);
+    // Made before the workers use it, so it outlives them at exit.
+    synth::ClipNames();
+    try {
+        prepared = std::async(std::launch::async, [options, threads] {
+            PreparedStart start;
+            start.device = options.device;
+            int rate = options.device == AudioDeviceKind::Loopback ? options.loopbackRate
+                                                                   : options.silentRate;
+            if (options.device == AudioDeviceKind::Output) {
+                start.backend =
+                    OpenAlBackend::OpenOutput(options.deviceName, options.voices, start.error);
+                // Without a device the system runs silent, which needs no samples.
+                if (!start.backend) return start;
+                rate = start.backend->SampleRate();
+            }
+            start.rate = std::clamp(rate, synth::kMinSampleRate, synth::kMaxSampleRate);
+            start.clips = SynthesiseInParallel(start.rate, threads);
+            return start;
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the device opens and the clips are made when the system starts.
+        prepared.reset();
+    }
+}
+
 AudioSystem::AudioSystem(Engine& engine)
     : engine_(engine), options_(PendingOptions()), lastRealTime_(engine.Clock().real) {
     assert(options_.voices >= 1 && "AudioOptions::voices must be at least 1");
+    prepared_ = std::make_unique<std::optional<PreparedStart>>(TakePrepared(options_.device));
     OpenDevice(options_);
     voices_.resize(static_cast<size_t>(backend_->VoiceCount()));
     backend_->SetMasterGain(masterVolume_);
@@ -110,7 +172,14 @@ void AudioSystem::OpenDevice(const AudioOptions& options) {
     std::string error;
     device_ = options.device;
     if (options.device == AudioDeviceKind::Output) {
-        backend_ = OpenAlBackend::OpenOutput(options.deviceName, options.voices, error);
+        std::optional<PreparedStart>& prepared = *prepared_;
+        if (prepared) {
+            // Opened while the window opened.
+            backend_ = std::move(prepared->backend);
+            error = prepared->error;
+        } else {
+            backend_ = OpenAlBackend::OpenOutput(options.deviceName, options.voices, error);
+        }
         if (!backend_) ErrorLog::Warn(fmt::format("audio: {}; running without sound", error));
     } else if (options.device == AudioDeviceKind::Loopback) {
         backend_ = OpenAlBackend::OpenLoopback(options.loopbackRate, options.voices, error);
@@ -131,7 +200,7 @@ void AudioSystem::OnSceneBuilt(Scene& scene) {
             for (const AudioSource* source : o.GetComponents<AudioSource>()) {
                 const std::string& name = source->clip;
                 if (!source->playOnAwake || !source->Enabled() || name.empty() ||
-                    clips_.count(name) || pending_.count(name)) {
+                    clips_.count(name) || pending_.count(name) || AddSilentClip(name)) {
                     continue;
                 }
                 try {
@@ -147,11 +216,23 @@ void AudioSystem::OnSceneBuilt(Scene& scene) {
     }
 }
 
-void AudioSystem::SynthesiseGameClips(int threads) {
+std::vector<AudioClip> AudioSystem::MakeGameClips(int threads) {
     const int rate = SynthRate(*backend_);
+    std::optional<PreparedStart> prepared = std::exchange(*prepared_, std::nullopt);
+    if (prepared && prepared->rate == rate && !prepared->clips.empty()) {
+        return std::move(prepared->clips);
+    }
     const int count = SynthThreads(threads);
-    std::vector<AudioClip> clips =
-        count == 1 ? synth::MakeGameClips(rate) : SynthesiseInParallel(rate, count);
+    return count == 1 ? synth::MakeGameClips(rate) : SynthesiseInParallel(rate, count);
+}
+
+void AudioSystem::SynthesiseGameClips(int threads) {
+    if (device_ == AudioDeviceKind::Silent && SynthRate(*backend_) == synth::kFactsRate) {
+        prepared_->reset();
+        for (const std::string& name : synth::ClipNames()) AddSilentClip(name);
+        return;
+    }
+    std::vector<AudioClip> clips = MakeGameClips(threads);
     for (AudioClip& clip : clips) {
         AddClip(clip);
         // The device holds its own copy; keep only the facts.
@@ -167,6 +248,7 @@ const UploadedClip* AudioSystem::Clip(std::string_view name) {
     if (options_.synthesis != ClipSynthesis::OnFirstUse || unknownClips_.count(name)) {
         return nullptr;
     }
+    if (const UploadedClip* silent = AddSilentClip(name)) return silent;
     std::optional<AudioClip> made;
     if (auto it = pending_.find(name); it != pending_.end()) {
         made = it->second.get();
@@ -198,6 +280,24 @@ const UploadedClip* AudioSystem::AddClip(const AudioClip& clip) {
     info.loopable = clip.loopable;
     info.buffer = buffer;
     return &clips_.emplace(clip.name, std::move(info)).first->second;
+}
+
+const UploadedClip* AudioSystem::AddSilentClip(std::string_view name) {
+    auto* silent = dynamic_cast<SilentBackend*>(backend_.get());
+    if (!silent) return nullptr;
+    const int rate = SynthRate(*backend_);
+    const std::optional<synth::ClipFacts> facts = synth::FactsOf(name, rate);
+    if (!facts) return nullptr;
+    UploadedClip info;
+    info.name = std::string(name);
+    info.sampleRate = rate;
+    info.channels = facts->channels;
+    info.frames = facts->frames;
+    // As AudioClip::Duration reckons it from the samples.
+    info.duration = static_cast<float>(facts->frames) / static_cast<float>(rate);
+    info.loopable = facts->loopable;
+    info.buffer = silent->UploadLength(info.duration);
+    return &clips_.emplace(info.name, std::move(info)).first->second;
 }
 
 void AudioSystem::ReportUnknownClip(std::string_view name, const std::string& askedBy) {

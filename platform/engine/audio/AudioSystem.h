@@ -38,6 +38,7 @@
 namespace engine {
 
 struct AudioClip;
+struct PreparedStart;
 class AudioSource;
 class AudioListener;
 
@@ -144,6 +145,13 @@ public:
     /// Service<AudioSystem>() (the app picks Output for windowed play; tests pick theirs).
     static void SetStartOptions(const AudioOptions& options);
     static const AudioOptions& StartOptions();
+    /// Starts, on worker threads, what the next AudioSystem does at its start with the device of
+    /// StartOptions(), and returns at once: an output device is opened, and every game clip is
+    /// synthesised at the device's rate. That system (for the same device kind) takes the
+    /// device and, when it synthesises at start, the clips, waiting for what is not done. The
+    /// app calls it before opening the window, so both run while the window opens. Main
+    /// thread; a second call before an AudioSystem took what was made does nothing.
+    static void PrepareGameClips();
 
     /// The device in use (Silent after a fallback).
     AudioDeviceKind Device() const { return device_; }
@@ -226,6 +234,13 @@ private:
 
     void OpenDevice(const AudioOptions& options);
     void SynthesiseGameClips(int threads);
+    /// What PrepareGameClips made for this system, while it is not taken.
+    std::unique_ptr<std::optional<PreparedStart>> prepared_;
+    /// The game's clips at the device's rate: the prepared ones when they match it.
+    std::vector<AudioClip> MakeGameClips(int threads);
+    /// The silent device plays nothing: a game clip whose facts are known needs no samples.
+    /// The clip added so, or null when it must be synthesised.
+    const UploadedClip* AddSilentClip(std::string_view name);
     /// Writes one error per unknown name, naming who asked.
     void ReportUnknownClip(std::string_view name, const std::string& askedBy);
     bool CanPlay(const AudioSource& source, const char* call) const;

@@ -13,7 +13,11 @@ SilentBackend::SilentBackend(int sampleRate, int voices)
 }
 
 uint32_t SilentBackend::Upload(const AudioClip& clip) {
-    bufferDurations_.push_back(clip.Duration());
+    return UploadLength(clip.Duration());
+}
+
+uint32_t SilentBackend::UploadLength(double seconds) {
+    bufferDurations_.push_back(seconds);
     return static_cast<uint32_t>(bufferDurations_.size());
 }
 

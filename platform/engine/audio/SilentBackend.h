@@ -17,6 +17,8 @@ public:
     int SampleRate() const override { return sampleRate_; }
     int VoiceCount() const override { return static_cast<int>(voices_.size()); }
     uint32_t Upload(const AudioClip& clip) override;
+    /// A buffer of a clip known only by its length (s): all this device keeps of any clip.
+    uint32_t UploadLength(double seconds);
     void Start(int voice, uint32_t buffer, const VoiceParams& params) override;
     void Apply(int voice, const VoiceParams& params) override;
     void Pause(int voice) override;

@@ -12,32 +12,37 @@ namespace {
 struct Recipe {
     std::string_view name;
     AudioClip (*make)(int sampleRate);
+    /// What the recipe makes at kFactsRate, without its samples (SynthTest checks every row
+    /// against the recipe).
+    int channels;
+    int64_t frames;
+    bool loopable;
 };
 
 // The game's clips in their published order; ClipNames and MakeGameClips follow it.
 constexpr std::array<Recipe, 22> kRecipes = {{
-    {"bow_draw", MakeBowDraw},
-    {"bow_release", MakeBowRelease},
-    {"arrow_whoosh", MakeArrowWhoosh},
-    {"hit_wood", MakeHitWood},
-    {"hit_stone", MakeHitStone},
-    {"hit_flesh", MakeHitFlesh},
-    {"break_pottery", MakeBreakPottery},
-    {"break_glass", MakeBreakGlass},
-    {"break_wood", MakeBreakWood},
-    {"hit_marker", MakeHitMarker},
-    {"pain", MakePain},
-    {"death", MakeDeath},
-    {"bullet_time_in", MakeBulletTimeIn},
-    {"bullet_time_out", MakeBulletTimeOut},
-    {"ui_click", MakeUiClick},
-    {"gem_success", MakeGemSuccess},
-    {"gem_error", MakeGemError},
-    {"pop", MakePop},
-    {"break_fruit", MakeBreakFruit},
-    {"music_menu", MakeMusicMenu},
-    {"music_level", MakeMusicLevel},
-    {"ambience_birds", MakeAmbienceBirds},
+    {"bow_draw", MakeBowDraw, 1, 27342, false},
+    {"bow_release", MakeBowRelease, 1, 22050, false},
+    {"arrow_whoosh", MakeArrowWhoosh, 1, 30870, false},
+    {"hit_wood", MakeHitWood, 1, 14994, false},
+    {"hit_stone", MakeHitStone, 1, 13230, false},
+    {"hit_flesh", MakeHitFlesh, 1, 13230, false},
+    {"break_pottery", MakeBreakPottery, 1, 37485, false},
+    {"break_glass", MakeBreakGlass, 1, 57330, false},
+    {"break_wood", MakeBreakWood, 1, 33075, false},
+    {"hit_marker", MakeHitMarker, 2, 3969, false},
+    {"pain", MakePain, 1, 18522, false},
+    {"death", MakeDeath, 1, 66150, false},
+    {"bullet_time_in", MakeBulletTimeIn, 2, 61740, false},
+    {"bullet_time_out", MakeBulletTimeOut, 2, 52920, false},
+    {"ui_click", MakeUiClick, 2, 2205, false},
+    {"gem_success", MakeGemSuccess, 2, 52920, false},
+    {"gem_error", MakeGemError, 2, 19845, false},
+    {"pop", MakePop, 1, 13230, false},
+    {"break_fruit", MakeBreakFruit, 1, 26460, false},
+    {"music_menu", MakeMusicMenu, 2, 441000, true},
+    {"music_level", MakeMusicLevel, 2, 557052, true},
+    {"ambience_birds", MakeAmbienceBirds, 2, 529200, true},
 }};
 
 void CheckSampleRate(int sampleRate) {
@@ -66,6 +71,14 @@ std::optional<AudioClip> MakeClip(std::string_view name, int sampleRate) {
     CheckSampleRate(sampleRate);
     for (const Recipe& recipe : kRecipes) {
         if (recipe.name == name) return Make(recipe, sampleRate);
+    }
+    return std::nullopt;
+}
+
+std::optional<ClipFacts> FactsOf(std::string_view name, int sampleRate) {
+    if (sampleRate != kFactsRate) return std::nullopt;
+    for (const Recipe& recipe : kRecipes) {
+        if (recipe.name == name) return ClipFacts{recipe.channels, recipe.frames, recipe.loopable};
     }
     return std::nullopt;
 }

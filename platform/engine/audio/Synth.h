@@ -6,6 +6,7 @@
 // spatialises mono buffers); 2D sounds (UI, bullet time, music, ambience) are stereo, which also
 // keeps them level with the music, since a centred mono source plays about 4.5 dB quieter.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,21 @@ std::vector<AudioClip> MakeGameClips(int sampleRate = 44100);
 /// Synthesises one clip by name, identical to its entry in MakeGameClips(sampleRate); nullopt for
 /// a name the game does not have (the caller reports it, since it knows who asked).
 std::optional<AudioClip> MakeClip(std::string_view name, int sampleRate = 44100);
+
+/// The rate whose clip facts are known without synthesis: the silent device's, Hz.
+inline constexpr int kFactsRate = 44100;
+
+/// What a clip is, without its samples.
+struct ClipFacts {
+    int channels = 1;
+    int64_t frames = 0;
+    bool loopable = false;
+};
+
+/// The facts of the clip `name` at `sampleRate`, the same as MakeClip's, without synthesising
+/// it: known at kFactsRate (a device that plays nothing needs only how long a clip lasts);
+/// nullopt at other rates and for a name the game does not have.
+std::optional<ClipFacts> FactsOf(std::string_view name, int sampleRate);
 
 /// Names of all clips, in a stable order (the order of MakeGameClips).
 const std::vector<std::string>& ClipNames();

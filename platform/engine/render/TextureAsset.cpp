@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/engine/render/TextureLibrary.h"
+#include "platform/engine/render/texture/MipChain.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,9 @@ TextureAsset::TextureAsset(std::string name, TextureData data, TextureSampling s
       sampling_(sampling),
       id_(gNextTextureId.fetch_add(1)) {
     Check(data_);
-    std::call_once(made_, [] {});
+    if (sampling_.mipmaps) mips_ = MipChain(data_);
+    std::call_once(once_, [] {});
+    made_ = true;
 }
 
 TextureAsset::TextureAsset(std::string name, std::function<TextureData()> make,
@@ -29,12 +32,19 @@ TextureAsset::TextureAsset(std::string name, std::function<TextureData()> make,
       id_(gNextTextureId.fetch_add(1)) {}
 
 const TextureData& TextureAsset::Data() const {
-    std::call_once(made_, [this] {
+    std::call_once(once_, [this] {
         data_ = make_();
         make_ = nullptr;
         Check(data_);
+        if (sampling_.mipmaps) mips_ = MipChain(data_);
+        made_.store(true, std::memory_order_release);
     });
     return data_;
+}
+
+const std::vector<TextureData>& TextureAsset::Mips() const {
+    Data();
+    return mips_;
 }
 
 void TextureAsset::Check([[maybe_unused]] const TextureData& data) {

@@ -1,13 +1,16 @@
 #pragma once
 // TextureAsset: a named RGBA8 texture with how it is sampled. Backends upload it on first use.
 // A procedural texture may be made lazily: its pixels are generated the first time anything
-// asks for them (the GL backend's upload), so headless runs never pay for them.
+// asks for them (the texture loader, or the GL backend's upload), so headless runs never pay
+// for them.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/FieldCodec.h"
 #include "platform/engine/render/texture/TextureData.h"
@@ -32,7 +35,13 @@ public:
                  TextureSampling sampling = {});
 
     const std::string& Name() const { return name_; }
+    /// The pixels; a lazy texture makes them here first (a call meanwhile from another thread
+    /// waits for the same pixels).
     const TextureData& Data() const;
+    /// With mipmaps: levels 1, 2, … of Data() (MipChain), made with the pixels; otherwise empty.
+    const std::vector<TextureData>& Mips() const;
+    /// Whether the pixels exist (always for a texture given its pixels). Any thread.
+    bool Made() const { return made_.load(std::memory_order_acquire); }
     const TextureSampling& Sampling() const { return sampling_; }
     int Width() const { return Data().width; }
     int Height() const { return Data().height; }
@@ -43,9 +52,11 @@ private:
     static void Check(const TextureData& data);
 
     std::string name_;
-    mutable std::once_flag made_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> made_{false};
     mutable std::function<TextureData()> make_;
     mutable TextureData data_;
+    mutable std::vector<TextureData> mips_;
     TextureSampling sampling_;
     uint64_t id_;
 };

@@ -13,9 +13,12 @@ namespace {
 
 constexpr int kScreenImageSize = 64;  ///< pixels, for the screen-image built-ins
 
+constexpr const char* kSurfaces[] = {"Checker", "Noise", "Wood", "Grass", "Stone", "Cloth"};
+
 struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, TextureHandle> textures;
+    std::unique_ptr<TextureLoader> loader;
 };
 
 Registry& TheRegistry() {
@@ -72,7 +75,9 @@ TextureHandle TextureLibrary::Find(std::string_view name) {
     auto it = r.textures.find(std::string(name));
     if (it != r.textures.end()) return it->second;
     TextureHandle builtin = MakeBuiltin(name);
-    if (builtin) r.textures.emplace(std::string(name), builtin);
+    if (!builtin) return nullptr;
+    r.textures.emplace(std::string(name), builtin);
+    if (r.loader) r.loader->Queue(builtin);
     return builtin;
 }
 
@@ -85,6 +90,36 @@ void TextureLibrary::ClearRegistered() {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     r.textures.clear();
+}
+
+TextureLoader& TextureLibrary::StartLoader(TextureLoader::Mode mode) {
+    Registry& r = TheRegistry();
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.loader) return *r.loader;
+        r.loader = std::make_unique<TextureLoader>(mode);
+        for (const auto& [name, texture] : r.textures) r.loader->Queue(texture);
+    }
+    // Every level draws these: the loader makes them while the window opens and the menu runs.
+    for (const char* surface : kSurfaces) Find(surface);
+    return *r.loader;
+}
+
+void TextureLibrary::StopLoader() {
+    Registry& r = TheRegistry();
+    std::unique_ptr<TextureLoader> stopped;
+    {
+        std::lock_guard lock(r.mutex);
+        stopped = std::move(r.loader);
+    }
+    // Joined outside the lock: the texture it is making may look another one up.
+    stopped.reset();
+}
+
+TextureLoader* TextureLibrary::Loader() {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    return r.loader.get();
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ using gl::ShaderStage;
 
 /// Frames between sweeps of GPU copies whose assets are gone.
 constexpr uint64_t kPurgeInterval = 300;
+/// Textures uploaded ahead of their first draw per frame: one 256 × 256 surface with its
+/// mipmaps stays well inside a frame.
+constexpr int kTexturesAheadPerFrame = 1;
 /// Texture units: material textures on 0, the shadow map on 1.
 constexpr GLint kTextureUnit = 0;
 constexpr GLint kShadowUnit = 1;
@@ -288,6 +291,7 @@ void GlBackend::Draw(RenderFrame& frame) {
     width_ = std::max(frame.view.width, 1);
     height_ = std::max(frame.view.height, 1);
     if (frame.glyphs) UploadGlyphs(*frame.glyphs);
+    textures_.UploadAhead(kTexturesAheadPerFrame);
     EnsureShadowMap(frame.sun.shadows ? frame.sun.mapSize : 1);
     if (frame.sun.shadows) DrawShadowMap(frame);
     DrawBackground(frame);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/engine/render/TextureLibrary.h"
+
 namespace engine::gl {
 namespace {
 
@@ -119,13 +121,34 @@ GLuint GlTextureCache::Get(const TextureAsset& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (sampling.mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Levels made on the CPU with the pixels: the driver's own would run a shader.
+        const std::vector<TextureData>& mips = texture.Mips();
+        for (size_t i = 0; i < mips.size(); ++i) {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, mips[i].width,
+                         mips[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mips[i].rgba.data());
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(mips.size()));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     entry.asset = texture.weak_from_this();
     return entry.id;
+}
+
+void GlTextureCache::UploadAhead(int count) {
+    TextureLoader* loader = TextureLibrary::Loader();
+    if (!loader) return;
+    loader->Step();
+    loader->TakeMade(madeCursor_, ahead_);
+    auto next = ahead_.begin();
+    for (int uploaded = 0; next != ahead_.end() && uploaded < count; ++next) {
+        // A draw may have needed it first.
+        if (textures_.count((*next)->Id())) continue;
+        Get(**next);
+        ++uploaded;
+    }
+    ahead_.erase(ahead_.begin(), next);
 }
 
 void GlTextureCache::Purge() {

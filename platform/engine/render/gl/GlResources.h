@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/render/MeshAsset.h"
 #include "platform/engine/render/TextureAsset.h"
@@ -54,6 +55,10 @@ public:
 
     /// The GL texture of `texture`, uploading it on first use.
     GLuint Get(const TextureAsset& texture);
+    /// Before a frame's draws: uploads up to `count` of the textures the library's loader has
+    /// made that no draw has asked for yet (an incremental loader first makes its next one),
+    /// so the frames that first draw them find them uploaded. Nothing without a loader.
+    void UploadAhead(int count);
     void Purge();
     size_t Size() const { return textures_.size(); }
 
@@ -63,6 +68,9 @@ private:
         std::weak_ptr<const TextureAsset> asset;
     };
     std::unordered_map<uint64_t, Entry> textures_;
+    /// How many of the loader's made textures were taken into `ahead_`.
+    size_t madeCursor_ = 0;
+    std::vector<TextureHandle> ahead_;
 };
 
 }  // namespace engine::gl
