@@ -140,7 +140,8 @@ private:
     void DrawShadowMap(const RenderFrame& frame);
     void DrawCasters(const RenderFrame& frame, const std::vector<size_t>& which);
     void CopyCachedShadow(const TexelRect& rect);
-    void DrawBackground(const RenderFrame& frame);
+    void ClearScreen(const RenderFrame& frame);
+    void DrawSky(const RenderFrame& frame);
     /// Picks the frame's lit variant and sets what every draw shares; false when the variant
     /// cannot be built (logged once).
     bool SetFrameUniforms(const RenderFrame& frame);
@@ -321,10 +322,17 @@ void GlBackend::Draw(RenderFrame& frame) {
     if (frame.glyphs) UploadGlyphs(*frame.glyphs);
     EnsureShadowMap(frame.sun.shadows ? frame.sun.mapSize : 1);
     if (frame.sun.shadows) DrawShadowMap(frame);
-    DrawBackground(frame);
-    if (frame.view.hasCamera && SetFrameUniforms(frame)) {
-        DrawMeshes(frame.opaque, false);
-        DrawMeshes(frame.transparent, true);
+    ClearScreen(frame);
+    if (frame.view.hasCamera) {
+        const bool lit = SetFrameUniforms(frame);
+        if (lit) DrawMeshes(frame.opaque, false);
+        // The sky after the opaque meshes, on the far plane: it shades only the pixels they
+        // leave (the software renderers pay for every shaded pixel).
+        DrawSky(frame);
+        if (lit) {
+            lit_->program->Use();
+            DrawMeshes(frame.transparent, true);
+        }
         DrawOverlays(frame);
     }
     DrawScreen(frame);
@@ -387,15 +395,20 @@ void GlBackend::CopyCachedShadow(const TexelRect& r) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlBackend::DrawBackground(const RenderFrame& frame) {
+void GlBackend::ClearScreen(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     const Color clear = frame.view.hasCamera ? frame.view.clearColor : Color{0, 0, 0, 1};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.view.hasCamera || frame.view.clear != CameraClear::Sky) return;
-    glDisable(GL_DEPTH_TEST);
+}
+
+void GlBackend::DrawSky(const RenderFrame& frame) {
+    if (frame.view.clear != CameraClear::Sky) return;
+    // Where the depth is still the cleared far plane: nothing opaque is in front.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -158,7 +158,8 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - uCameraPosition;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane, behind everything drawn before it.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
