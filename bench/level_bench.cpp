@@ -22,6 +22,8 @@
 //    ("rss_mb", "hwm_mb") with the level on screen. Every texture is made and uploaded again
 //    for each load, as in a fresh process. Budget: load ≤ 100 ms, no frame over 33 ms.
 //    Start-up against a bare window: scripts/measure-startup.
+//  - LevelFrameGlActionCam: the same, over the frames in which the action camera follows a shot
+//    in bullet time.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -44,6 +46,7 @@
 #include "app/UiCommands.h"
 #include "bench/CountingAllocator.h"
 #include "bench/FrameTiming.h"
+#include "kit/controls/CameraMover.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -455,6 +458,90 @@ void BM_LevelLoadGl(benchmark::State& state, std::string scene) {
     Log::SetEnabled(true);
 }
 
+/// The level's frames while the action camera follows a shot in bullet time: a full draw at a
+/// target for a second, loosed, then the frames from the one the camera takes the view in,
+/// each iteration one of them. A run that gives the view back before the iterations are done
+/// is played again from the load (outside the timing).
+void BM_LevelFrameGlActionCam(benchmark::State& state, std::string scene, std::string target) {
+    Window::OpenResult opened = bench::OpenFrameWindow();
+    if (!opened) {
+        state.SkipWithError(("no GL window: " + opened.error).c_str());
+        return;
+    }
+    RenderSystem* render = nullptr;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<app::ScriptRunner> script;
+    kit::CameraMover* mover = nullptr;
+    int64_t frame = 0;
+    int64_t runs = 0;
+    std::string error;
+    // A fresh level played up to the frame the action camera owns the view in.
+    auto start = [&]() -> bool {
+        if (engine) render->DetachWindow();
+        script.reset();
+        engine.reset();
+        engine = LevelEngine(scene);
+        render = &RenderSystem::Get();
+        if (!render->AttachWindow(*opened.window, &error)) return false;
+        std::istringstream in("1 aim " + target + " 1\n1 press Fire\n2 release Fire\n");
+        script = std::make_unique<app::ScriptRunner>(app::ParseScript(in));
+        app::AddRigScriptCommands(*script);
+        app::AddUiScriptCommands(*script);
+        mover = engine->FindComponent<kit::CameraMover>();
+        if (!mover) {
+            error = "no camera switch in " + scene;
+            return false;
+        }
+        Screen::SetTargetFrameRate(0);
+        ++runs;
+        for (frame = 1; frame < 60 * 10; ++frame) {
+            script->BeforeFrame(*engine, static_cast<double>(frame) * kDt);
+            engine->Frame();
+            if (script->Error()) {
+                error = *script->Error();
+                return false;
+            }
+            if (mover->actionCamActive) return true;
+        }
+        error = "the action camera never took the view";
+        return false;
+    };
+    if (!start()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(state.max_iterations));
+    glFinish();
+    for (auto _ : state) {
+        if (!mover->actionCamActive) {
+            state.PauseTiming();
+            const bool started = start();
+            state.ResumeTiming();
+            if (!started) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+        }
+        ++frame;
+        script->BeforeFrame(*engine, static_cast<double>(frame) * kDt);
+        const auto t0 = Clock::now();
+        engine->Frame();
+        glFinish();
+        const double seconds = Seconds(t0, Clock::now());
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000.0);
+    }
+    bench::ReportFrameTimes(state, std::move(ms));
+    state.counters["runs"] = static_cast<double>(runs);
+    const RenderFrame& drawn = render->LastFrame();
+    state.counters["drawn"] = static_cast<double>(drawn.opaque.size() + drawn.transparent.size());
+    state.counters["casters"] = static_cast<double>(drawn.shadowCasters.size());
+    state.SetLabel(opened.window->RendererName() + ", " + std::to_string(render->ScreenWidth()) +
+                   "x" + std::to_string(render->ScreenHeight()));
+    render->DetachWindow();
+}
+
 void RegisterLevelBenchmarks() {
     const std::vector<std::string> levels = LevelNames();
     for (const std::string& level : levels) {
@@ -497,6 +584,12 @@ void RegisterLevelBenchmarks() {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+    // The action camera after a shot at the first level's clay pot.
+    benchmark::RegisterBenchmark("LevelFrameGlActionCam/L1", BM_LevelFrameGlActionCam, "L1",
+                                 "ClayPot1")
+        ->Iterations(300)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

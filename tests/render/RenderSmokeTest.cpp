@@ -359,6 +359,54 @@ TEST_P(LitScene, BrightColoursRollOffTheToneCurveKeepingTheirHue) {
     EXPECT_NEAR(seen.g / seen.r, 0.5f, 0.03f) << "the hue moved";
 }
 
+// Each fog curve, and shadows turned off and on, frame after frame in one window: every frame
+// mixes the fog colour by its own curve's amount at the pixel's distance, and only a frame with
+// shadows darkens the box's shadow.
+TEST_P(LitScene, EveryFrameUsesItsOwnFogCurveAndShadowSetting) {
+    RenderSettings& world = *engine_->FindObject("World")->GetComponent<RenderSettings>();
+    Light& light = *engine_->FindObject("Sun")->GetComponent<Light>();
+    world.fogColor = {0.9f, 0.2f, 0.6f, 1};
+    world.fogStart = 2;
+    world.fogEnd = 12;
+    world.fogDensity = 0.15f;
+    const Vec3 litPoint{-2.5f, 0, -2.0f};
+    const Vec3 shadowPoint{0.8f, 0, -0.5f};
+    struct Case {
+        FogMode fog;
+        bool shadows;
+    };
+    const Case cases[] = {
+        {FogMode::Linear, true},  {FogMode::Exponential, true},        {FogMode::None, false},
+        {FogMode::Linear, false}, {FogMode::ExponentialSquared, true}, {FogMode::None, true},
+    };
+    for (const Case& c : cases) {
+        world.fogMode = c.fog;
+        light.shadows = c.shadows;
+        const std::string name = "fog-" + std::to_string(static_cast<int>(c.fog)) +
+                                 (c.shadows ? "-shadows" : "-no-shadows");
+        SCOPED_TRACE(name);
+        std::unique_ptr<Png> png = Shoot(name);
+        ASSERT_NE(png, nullptr) << "no screenshot at " << path_;
+        const EnvironmentSettings env = world.Values();
+        const Vec3 eye = Camera::Main()->GetTransform().Position();
+        auto expected = [&](const Vec3& point, float visibility) {
+            const float facing =
+                std::max(0.0f, glm::dot(Vec3(0, 1, 0), -glm::normalize(sunDirection_)));
+            const Vec3 lit = Rgb(ground_) * (Rgb(ambient_) + sunRadiance_ * facing * visibility);
+            const float fog = env.FogAmount(glm::length(point - eye));
+            return env.ToneMapped(glm::mix(lit, Rgb(world.fogColor), fog));
+        };
+        auto at = [&](const Vec3& point) {
+            const Vec2 p = Pixel(point);
+            return png->Mean(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        EXPECT_TRUE(Near(at(litPoint), expected(litPoint, 1), 4.0f / 255.0f)) << "sunlit ground";
+        EXPECT_TRUE(
+            Near(at(shadowPoint), expected(shadowPoint, c.shadows ? 0.0f : 1.0f), 4.0f / 255.0f))
+            << "ground behind the box from the sun";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Render, LitScene,
                          ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) { return std::string(ApiName(info.param)); });

@@ -5,8 +5,10 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/engine/core/Log.h"
 #include "platform/engine/render/ShadowCache.h"
 #include "platform/engine/render/TextureLibrary.h"
 #include "platform/engine/render/Window.h"
@@ -35,8 +37,8 @@ constexpr float kNormalOffsetTexels = 1.5f;
 struct LitUniforms {
     GLint model, normalMatrix, viewProjection, uvTransform;
     GLint texture, shadowMap, color, emission, specular, shininess, unlit;
-    GLint sunDirection, sunRadiance, ambient, shadows, shadowStrength, lightViewProjection;
-    GLint shadowTexel, shadowSpread, normalOffset, cameraPosition, fogMode, fogColor, fogParams;
+    GLint sunDirection, sunRadiance, ambient, shadowStrength, lightViewProjection;
+    GLint shadowTexel, shadowSpread, normalOffset, cameraPosition, fogColor, fogParams;
     GLint exposure;
 
     explicit LitUniforms(const GlProgram& p)
@@ -54,18 +56,27 @@ struct LitUniforms {
           sunDirection(p.Location("uSunDirection")),
           sunRadiance(p.Location("uSunRadiance")),
           ambient(p.Location("uAmbient")),
-          shadows(p.Location("uShadows")),
           shadowStrength(p.Location("uShadowStrength")),
           lightViewProjection(p.Location("uLightViewProjection")),
           shadowTexel(p.Location("uShadowTexel")),
           shadowSpread(p.Location("uShadowSpread")),
           normalOffset(p.Location("uNormalOffset")),
           cameraPosition(p.Location("uCameraPosition")),
-          fogMode(p.Location("uFogMode")),
           fogColor(p.Location("uFogColor")),
           fogParams(p.Location("uFogParams")),
           exposure(p.Location("uExposure")) {}
 };
+
+/// One variant of the lit program with its uniforms' locations.
+struct LitProgram {
+    std::unique_ptr<GlProgram> program;
+    LitUniforms uniforms;
+
+    explicit LitProgram(std::unique_ptr<GlProgram> p) : program(std::move(p)), uniforms(*program) {}
+};
+
+/// The lit variants by shadows (off, on) and fog mode.
+constexpr int kFogModes = static_cast<int>(FogMode::ExponentialSquared) + 1;
 
 void SetBlend(BlendMode mode) {
     if (mode == BlendMode::Opaque) {
@@ -132,8 +143,11 @@ private:
     void DrawShadowMap(const RenderFrame& frame);
     void DrawCasters(const RenderFrame& frame, const std::vector<size_t>& which);
     void CopyCachedShadow(const TexelRect& rect);
-    void DrawBackground(const RenderFrame& frame);
-    void SetFrameUniforms(const RenderFrame& frame);
+    void ClearScreen(const RenderFrame& frame);
+    void DrawSky(const RenderFrame& frame);
+    /// Picks the frame's lit variant and sets what every draw shares; false when the variant
+    /// cannot be built (logged once).
+    bool SetFrameUniforms(const RenderFrame& frame);
     void DrawMeshes(const std::vector<MeshDraw>& draws, bool transparent);
     void SetMaterial(const Material& material);
     void DrawOverlays(const RenderFrame& frame);
@@ -142,8 +156,14 @@ private:
 
     Window& window_;
     bool es_;
-    std::unique_ptr<GlProgram> lit_, shadow_, sky_, overlay_, screen_;
-    std::unique_ptr<LitUniforms> litUniforms_;
+    /// The lit program of this frame's shadows and fog: built when a frame first needs it, so
+    /// a frame evaluates only its own fog curve and no shadow code when there are no shadows
+    /// (the software renderers run both sides of a branch on a uniform).
+    LitProgram* Lit(bool shadows, FogMode fog, std::string& error);
+
+    std::unique_ptr<LitProgram> litVariants_[2][kFogModes];
+    LitProgram* lit_ = nullptr;
+    std::unique_ptr<GlProgram> shadow_, sky_, overlay_, screen_;
     GLint shadowMvp_ = -1;
     GLuint emptyVao_ = 0;
     StreamBuffer overlayBuffer_, screenBuffer_;
@@ -152,6 +172,7 @@ private:
     GLuint cachedShadowFbo_ = 0, cachedShadowTexture_ = 0;
     ShadowCache shadowCache_;
     int shadowSize_ = 0;
+    bool litFailed_ = false;
     GLuint glyphTexture_ = 0;
     int glyphWidth_ = 0, glyphHeight_ = 0;
     gl::GlMeshCache meshes_;
@@ -172,13 +193,13 @@ std::unique_ptr<GlProgram> GlBackend::Build(std::string_view name, const char* v
 bool GlBackend::Init(std::string& error) {
     window_.MakeCurrent();
     const std::string toneMap = gl::kToneMap;
-    lit_ = Build("lit", gl::kLitVertex, toneMap + gl::kLitFragment, error);
-    if (lit_) shadow_ = Build("shadow", gl::kShadowVertex, gl::kShadowFragment, error);
+    // The levels' variant: the others are built when a frame first needs them.
+    if (Lit(true, FogMode::Linear, error))
+        shadow_ = Build("shadow", gl::kShadowVertex, gl::kShadowFragment, error);
     if (shadow_) sky_ = Build("sky", gl::kSkyVertex, toneMap + gl::kSkyFragment, error);
     if (sky_) overlay_ = Build("overlay", gl::kOverlayVertex, gl::kTintedFragment, error);
     if (overlay_) screen_ = Build("screen", gl::kScreenVertex, gl::kTintedFragment, error);
     if (!screen_) return false;
-    litUniforms_ = std::make_unique<LitUniforms>(*lit_);
     shadowMvp_ = shadow_->Location("uLightModelViewProjection");
     glGenVertexArrays(1, &emptyVao_);
     overlayBuffer_.Create();
@@ -198,6 +219,17 @@ bool GlBackend::Init(std::string& error) {
         return false;
     }
     return true;
+}
+
+LitProgram* GlBackend::Lit(bool shadows, FogMode fog, std::string& error) {
+    const int mode = std::clamp(static_cast<int>(fog), 0, kFogModes - 1);
+    std::unique_ptr<LitProgram>& variant = litVariants_[shadows ? 1 : 0][mode];
+    if (variant) return variant.get();
+    std::unique_ptr<GlProgram> program =
+        Build("lit", gl::kLitVertex,
+              gl::LitVariantDefines(shadows, mode) + gl::kToneMap + gl::kLitFragment, error);
+    if (program) variant = std::make_unique<LitProgram>(std::move(program));
+    return variant.get();
 }
 
 GlBackend::~GlBackend() {
@@ -294,11 +326,17 @@ void GlBackend::Draw(RenderFrame& frame) {
     textures_.UploadAhead(kTexturesAheadPerFrame);
     EnsureShadowMap(frame.sun.shadows ? frame.sun.mapSize : 1);
     if (frame.sun.shadows) DrawShadowMap(frame);
-    DrawBackground(frame);
+    ClearScreen(frame);
     if (frame.view.hasCamera) {
-        SetFrameUniforms(frame);
-        DrawMeshes(frame.opaque, false);
-        DrawMeshes(frame.transparent, true);
+        const bool lit = SetFrameUniforms(frame);
+        if (lit) DrawMeshes(frame.opaque, false);
+        // The sky after the opaque meshes, on the far plane: it shades only the pixels they
+        // leave (the software renderers pay for every shaded pixel).
+        DrawSky(frame);
+        if (lit) {
+            lit_->program->Use();
+            DrawMeshes(frame.transparent, true);
+        }
         DrawOverlays(frame);
     }
     DrawScreen(frame);
@@ -361,15 +399,20 @@ void GlBackend::CopyCachedShadow(const TexelRect& r) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlBackend::DrawBackground(const RenderFrame& frame) {
+void GlBackend::ClearScreen(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     const Color clear = frame.view.hasCamera ? frame.view.clearColor : Color{0, 0, 0, 1};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.view.hasCamera || frame.view.clear != CameraClear::Sky) return;
-    glDisable(GL_DEPTH_TEST);
+}
+
+void GlBackend::DrawSky(const RenderFrame& frame) {
+    if (frame.view.clear != CameraClear::Sky) return;
+    // Where the depth is still the cleared far plane: nothing opaque is in front.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -386,11 +429,18 @@ void GlBackend::DrawBackground(const RenderFrame& frame) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlBackend::SetFrameUniforms(const RenderFrame& frame) {
-    const LitUniforms& u = *litUniforms_;
+bool GlBackend::SetFrameUniforms(const RenderFrame& frame) {
     const FrameSun& sun = frame.sun;
     const EnvironmentSettings& env = frame.environment;
-    lit_->Use();
+    std::string error;
+    lit_ = Lit(sun.shadows, env.fogMode, error);
+    if (!lit_) {
+        if (!litFailed_) ErrorLog::Write(fmt::format("GlBackend: no meshes drawn: {}", error));
+        litFailed_ = true;
+        return false;
+    }
+    const LitUniforms& u = lit_->uniforms;
+    lit_->program->Use();
     glUniform1i(u.texture, kTextureUnit);
     glUniform1i(u.shadowMap, kShadowUnit);
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.view.viewProjection));
@@ -399,23 +449,22 @@ void GlBackend::SetFrameUniforms(const RenderFrame& frame) {
     const Vec3 radiance = sun.present ? sun.radiance : Vec3(0);
     glUniform3fv(u.sunRadiance, 1, glm::value_ptr(radiance));
     Rgb(u.ambient, env.ambient);
-    glUniform1i(u.shadows, sun.shadows ? 1 : 0);
     glUniform1f(u.shadowStrength, sun.shadowStrength);
     glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(sun.lightViewProjection));
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
     glUniform1f(u.shadowSpread, sun.shadowSpread);
     glUniform1f(u.exposure, env.exposure);
     glUniform1f(u.normalOffset, sun.shadowTexel * kNormalOffsetTexels);
-    glUniform1i(u.fogMode, static_cast<int>(env.fogMode));
     Rgb(u.fogColor, env.fogColor);
     glUniform3f(u.fogParams, env.fogDensity, env.fogStart, env.fogEnd);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+    return true;
 }
 
 void GlBackend::SetMaterial(const Material& m) {
-    const LitUniforms& u = *litUniforms_;
+    const LitUniforms& u = lit_->uniforms;
     glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
     Rgb(u.emission, m.emission);
     glUniform1f(u.specular, m.specular);
@@ -428,7 +477,7 @@ void GlBackend::SetMaterial(const Material& m) {
 
 void GlBackend::DrawMeshes(const std::vector<MeshDraw>& draws, bool transparent) {
     if (draws.empty()) return;
-    const LitUniforms& u = *litUniforms_;
+    const LitUniforms& u = lit_->uniforms;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);

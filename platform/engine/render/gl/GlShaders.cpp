@@ -14,6 +14,11 @@ std::string ShaderSource(bool es, ShaderStage stage, std::string_view body) {
     return s;
 }
 
+std::string LitVariantDefines(bool shadows, int fogMode) {
+    return "#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n#define FOG_MODE " +
+           std::to_string(fogMode) + "\n";
+}
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -67,21 +72,21 @@ uniform int uUnlit;
 uniform vec3 uSunDirection;
 uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform mat4 uLightViewProjection;
 uniform float uShadowTexel;
 uniform float uShadowSpread;
 uniform float uNormalOffset;
 uniform vec3 uCameraPosition;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 out vec4 fragColor;
 
 // Share of sunlight reaching this point: 1 lit, 1 - strength in full shadow.
 float SunVisibility(vec3 n) {
-    if (uShadows == 0) return 1.0;
+#if SHADOWS == 0
+    return 1.0;
+#else
     // Offsetting along the normal keeps a surface from shadowing itself (acne).
     vec4 l = uLightViewProjection * vec4(vWorldPosition + n * uNormalOffset, 1.0);
     vec3 p = l.xyz / l.w * 0.5 + 0.5;
@@ -94,16 +99,21 @@ float SunVisibility(vec3 n) {
                 texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z)) +
                 texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
     return 1.0 - uShadowStrength * (1.0 - 0.25 * lit);
+#endif
 }
 
+// FOG_MODE is the program variant's FogMode (None, Linear, Exponential, ExponentialSquared).
 float FogAmount(float d) {
-    if (uFogMode == 1) return clamp((d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return 1.0 - exp(-uFogParams.x * d);
-    if (uFogMode == 3) {
-        float x = uFogParams.x * d;
-        return 1.0 - exp(-x * x);
-    }
+#if FOG_MODE == 1
+    return clamp((d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return 1.0 - exp(-uFogParams.x * d);
+#elif FOG_MODE == 3
+    float x = uFogParams.x * d;
+    return 1.0 - exp(-x * x);
+#else
     return 0.0;
+#endif
 }
 
 void main() {
@@ -148,7 +158,8 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - uCameraPosition;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane, behind everything drawn before it.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

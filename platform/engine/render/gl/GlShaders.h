@@ -19,8 +19,11 @@ extern const char* const kLitVertex;
 /// bodies, which end with it.
 extern const char* const kToneMap;
 /// Lambert plus a little specular, the sun's shadow map with four filtered taps, ambient,
-/// emission, fog, tone mapping.
+/// emission, fog, tone mapping. A program is built per variant: the body needs SHADOWS (0 or 1)
+/// and FOG_MODE (a FogMode's number) defined in front of it (LitVariantDefines).
 extern const char* const kLitFragment;
+/// The defines in front of kLitFragment for one variant.
+std::string LitVariantDefines(bool shadows, int fogMode);
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 /// A full-screen triangle with the sky gradient by view direction.
