@@ -259,6 +259,7 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::ResolveAttachments() {
     attachmentsDirty_ = false;
+    resolvedStructure_ = SceneObject::StructureVersion();
     for (Collider* c : colliders_) {
         ColliderSlot& s = *c->slot_;
         RigidBody* body = FindBodyFor(*c);

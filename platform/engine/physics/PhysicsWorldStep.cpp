@@ -171,7 +171,9 @@ void PhysicsWorld::PushBody(RigidBody& rb) {
 void PhysicsWorld::PushCollider(Collider& c) {
     ColliderSlot& s = *c.slot_;
     s.syncedVersion = c.GetTransform().Version();
-    if (FindBodyFor(c) != s.body) {
+    // The body a collider belongs to changes only with the scene's structure (a re-parent, a
+    // body added or removed): unchanged since every collider was looked up, it is the same.
+    if (SceneObject::StructureVersion() != resolvedStructure_ && FindBodyFor(c) != s.body) {
         attachmentsDirty_ = structureDirty_ = true;
         return;
     }
