@@ -27,6 +27,11 @@ void PhysicsWorld::OnSimulate(float step) {
 }
 
 void PhysicsWorld::Sync() {
+    // After a change of structure every collider's body is looked up once, so that moves
+    // need not look it up each time.
+    if (SceneObject::StructureVersion() != resolvedStructure_) {
+        attachmentsDirty_ = structureDirty_ = true;
+    }
     Flush();
     if (movedBodies_.empty() && movedColliders_.empty()) return;
     PushMovedTransforms();
