@@ -372,10 +372,11 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         s.object->setWorldTransform(StaticPose(c));
-        // Asleep, as Bullet keeps its own static bodies: its step then leaves the scenery's
-        // bounds alone (PlaceStatic updates them when code moves one), and a body asleep on
-        // the scenery is not tested against it until it wakes.
-        s.object->forceActivationState(ISLAND_SLEEPING);
+        // Solid scenery asleep, as Bullet keeps its own static bodies: its step then leaves
+        // the scenery's bounds alone (PlaceStatic updates them when code moves one), and a body
+        // asleep on it is not tested against it until it wakes. A static trigger stays awake:
+        // Bullet tests no pair of two sleepers, and a sleeping body inside it must still enter.
+        s.object->forceActivationState(s.trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
     }
     s.object->setCollisionFlags(flags);
     bt_->world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
