@@ -153,6 +153,9 @@ struct BareWorld {
 
     explicit BareWorld(btDiscreteDynamicsWorld& from) {
         world.setGravity(from.getGravity());
+        // The engine's settings: only awake objects' bounds recomputed each step (the engine
+        // updates the others' where it moves them), the solid scenery asleep as below.
+        world.setForceUpdateAllAabbs(from.getForceUpdateAllAabbs());
         // The engine's pair filter (layers, ignored pairs) reads the objects' user pointers,
         // which the copies share: Bullet is asked for the same pairs on both sides.
         world.getPairCache()->setOverlapFilterCallback(
@@ -186,7 +189,10 @@ struct BareWorld {
             copy->setLinearVelocity(body->getLinearVelocity());
             copy->setAngularVelocity(body->getAngularVelocity());
             copy->setGravity(body->getGravity());
-            copy->setActivationState(body->getActivationState());
+            copy->forceActivationState(body->getActivationState());
+            copy->setDeactivationTime(body->getDeactivationTime());
+            copy->setSleepingThresholds(body->getLinearSleepingThreshold(),
+                                        body->getAngularSleepingThreshold());
             copy->setCcdMotionThreshold(body->getCcdMotionThreshold());
             copy->setCcdSweptSphereRadius(body->getCcdSweptSphereRadius());
             world.addRigidBody(copy.get(), group, mask);
@@ -198,6 +204,9 @@ struct BareWorld {
         copy->setWorldTransform(o.getWorldTransform());
         copy->setCollisionFlags(o.getCollisionFlags());
         copy->setUserPointer(o.getUserPointer());
+        // Asleep like the engine's solid scenery (its static triggers stay awake): Bullet then
+        // leaves their bounds alone and skips pairs of sleepers.
+        copy->forceActivationState(o.getActivationState());
         world.addCollisionObject(copy.get(), group, mask);
         objects.push_back(std::move(copy));
     }

@@ -61,7 +61,8 @@ void RigInput::DispatchBack() {
     backHandlers_.erase(std::remove_if(backHandlers_.begin(), backHandlers_.end(),
                                        [](const BackHandler& h) { return !h.owner; }),
                         backHandlers_.end());
-    const KeyCode escape = InputSystem::KeyFromName("Escape");
+    // Looked up once: the name lookup compares against every key name.
+    static const KeyCode escape = InputSystem::KeyFromName("Escape");
     const bool escapeDown = input_.KeyDown(escape);
     const bool padBack =
         input_.GamepadButtonDown(GamepadButton::B) || input_.GamepadButtonDown(GamepadButton::Back);

@@ -94,12 +94,12 @@ const std::vector<TouchButton*>& TouchRig::ButtonList() const {
 }
 
 TouchButton* TouchRig::FindButton(std::string_view name) const {
-    TouchButton* found = nullptr;
-    Object().VisitDepthFirst(false, [&](const SceneObject& o) {
-        if (o.Name() == name) found = o.GetComponent<TouchButton>();
-        return found == nullptr;
-    });
-    return found;
+    // The kept list is in the walk's order with each object's buttons in component order, so
+    // its first button on an object of that name is the one a walk of the tree would find.
+    for (TouchButton* b : ButtonList()) {
+        if (b->Object().Name() == name) return b;
+    }
+    return nullptr;
 }
 
 const std::vector<TouchLookArea*>& TouchRig::LookAreas() const {

@@ -124,3 +124,72 @@ TEST_F(TransformFixture, AxesConversionsRotateTranslateAndDetach) {
     // Detached children are root objects of the scene again.
     EXPECT_EQ(engine->ActiveScene().FindPath("B"), &b);
 }
+
+namespace {
+
+/// Counts the moves a transform is told about.
+struct MoveCounter final : TransformWatch {
+    int moves = 0;
+    void OnTransformMoved() override { ++moves; }
+};
+
+}  // namespace
+
+// A chain Root → Mid → Leaf → Tip, posed as one batch: the placements are those of the same
+// writes one by one, each transform below a change is told once, and exact repeats move nothing.
+TEST_F(TransformFixture, ABatchOfLocalPosesMarksEachMovedSubtreeOnce) {
+    SceneObject& root = engine->CreateObject("Root");
+    SceneObject& mid = engine->CreateObject("Mid", &root.GetTransform());
+    SceneObject& leaf = engine->CreateObject("Leaf", &mid.GetTransform());
+    SceneObject& tip = engine->CreateObject("Tip", &leaf.GetTransform());
+    SceneObject& twin = engine->CreateObject("Twin");
+    SceneObject& twinMid = engine->CreateObject("Mid", &twin.GetTransform());
+    SceneObject& twinLeaf = engine->CreateObject("Leaf", &twinMid.GetTransform());
+    SceneObject& twinTip = engine->CreateObject("Tip", &twinLeaf.GetTransform());
+    tip.GetTransform().SetLocalPosition({0, 0, 1});
+    twinTip.GetTransform().SetLocalPosition({0, 0, 1});
+    Transform* chain[] = {&root.GetTransform(), &mid.GetTransform(), &leaf.GetTransform(),
+                          &tip.GetTransform()};
+    MoveCounter counters[4];
+    for (int i = 0; i < 4; ++i) chain[i]->AddWatch(counters[i]);
+
+    const Quat turn = EulerToQuat({0, 30, 0});
+    const Quat unnormalised = EulerToQuat({10, 0, 0}) * 2.0f;
+    const Vec3 lift{0, 2, 0};
+    // Children before their parent on purpose: the order of the batch does not matter.
+    const Transform::LocalPose poses[] = {{chain[2], &unnormalised, nullptr},
+                                          {chain[0], &turn, &lift}};
+    Transform::SetLocalPoses(poses);
+    twin.GetTransform().SetLocalRotation(turn);
+    twin.GetTransform().SetLocalPosition(lift);
+    twinLeaf.GetTransform().SetLocalRotation(unnormalised);
+
+    ExpectNear(tip.GetTransform().Position(), twinTip.GetTransform().Position(), 0);
+    EXPECT_EQ(leaf.GetTransform().LocalRotation(), twinLeaf.GetTransform().LocalRotation());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(counters[i].moves, 1) << chain[i]->Object().Name();
+
+    // The same values again: nothing moved, no version changes and nobody is told.
+    uint64_t versions[4];
+    for (int i = 0; i < 4; ++i) versions[i] = chain[i]->Version();
+    Transform::SetLocalPoses(poses);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(counters[i].moves, 1) << chain[i]->Object().Name();
+        EXPECT_EQ(chain[i]->Version(), versions[i]) << chain[i]->Object().Name();
+    }
+
+    // Only the leaf changes: its subtree moves, its ancestors keep their versions.
+    const Quat other = EulerToQuat({0, 0, 45});
+    const Transform::LocalPose repeatAndLeaf[] = {{chain[0], &turn, &lift},
+                                                  {chain[2], &other, nullptr}};
+    Transform::SetLocalPoses(repeatAndLeaf);
+    EXPECT_EQ(chain[0]->Version(), versions[0]);
+    EXPECT_EQ(chain[1]->Version(), versions[1]);
+    EXPECT_NE(chain[2]->Version(), versions[2]);
+    EXPECT_NE(chain[3]->Version(), versions[3]);
+    EXPECT_EQ(counters[1].moves, 1);
+    EXPECT_EQ(counters[3].moves, 2);
+    twinLeaf.GetTransform().SetLocalRotation(other);
+    ExpectNear(tip.GetTransform().Position(), twinTip.GetTransform().Position(), 0);
+
+    for (int i = 0; i < 4; ++i) chain[i]->RemoveWatch(counters[i]);
+}

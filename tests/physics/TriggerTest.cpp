@@ -123,6 +123,24 @@ TEST_F(PhysicsTest, BodyStayingInsideATriggerIsReportedOnceAlsoWhenAsleep) {
               std::vector<std::string>{"Crate"});
 }
 
+// A body that fell asleep before a trigger came to it (placed there, or moved there by code)
+// still enters it: static triggers are tested against sleeping bodies as against awake ones.
+TEST_F(PhysicsTest, ATriggerThatArrivesAroundASleepingBodyReportsItsEntry) {
+    Ground();
+    RigidBody& crate = BodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    BoxCollider& far = StaticBox("Moved", {20, 1, 0}, {4, 2, 4}, true);
+    auto& movedLog = far.Object().AddComponent<ContactLog>();
+    Frames(300);
+    ASSERT_TRUE(crate.IsSleeping());
+
+    auto& placedLog =
+        StaticBox("Placed", {0, 1, 0}, {4, 2, 4}, true).Object().AddComponent<ContactLog>();
+    far.GetTransform().SetPosition({0, 1, 0});
+    Frames(5);
+    EXPECT_EQ(placedLog.entries, std::vector<std::string>{"Crate"});
+    EXPECT_EQ(movedLog.entries, std::vector<std::string>{"Crate"});
+}
+
 TEST_F(PhysicsTest, DisabledOrInactiveSidesReportNothingAndReenablingCountsAsAnEntry) {
     BoxCollider& zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto& log = zone.Object().AddComponent<ContactLog>();

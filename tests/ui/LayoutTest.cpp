@@ -148,6 +148,31 @@ TEST_F(UiTest, DepthOrdersSiblingsAndChildrenDrawAboveTheirParent) {
     EXPECT_EQ(ui->DrawOrder(), expected);
 }
 
+// Roots of equal depth draw in scene order; moves that reorder them while the set of roots and
+// their depths stay the same must reorder the drawing too (each after a layout in the old order).
+TEST_F(UiTest, RootsFollowTheSceneOrderWhenItChangesUnderThem) {
+    SceneObject& holderA = engine->CreateObject("HolderA");
+    SceneObject& holderB = engine->CreateObject("HolderB");
+    auto& a = MakeAt<Sprite>("A", {100, 100}, {0, 0}, &holderA);
+    auto& b = MakeAt<Sprite>("B", {100, 100}, {0, 0}, &holderB);
+    ui->UpdateLayout();
+    ASSERT_EQ(ui->DrawOrder(), (std::vector<Widget*>{&a, &b}));
+
+    // HolderA becomes HolderB's second child: A now comes after B.
+    holderA.GetTransform().SetParent(&holderB.GetTransform());
+    ui->UpdateLayout();
+    EXPECT_EQ(ui->DrawOrder(), (std::vector<Widget*>{&b, &a})) << "after a re-parent";
+
+    // The persistent scene comes first: a standalone root moved there draws before B and A.
+    auto& c = MakeAt<Sprite>("C", {100, 100});
+    ui->UpdateLayout();
+    ASSERT_EQ(ui->DrawOrder(), (std::vector<Widget*>{&b, &a, &c}));
+    c.Object().DontDestroyOnLoad();
+    ui->UpdateLayout();
+    EXPECT_EQ(ui->DrawOrder(), (std::vector<Widget*>{&c, &b, &a}))
+        << "after a move to the persistent scene";
+}
+
 TEST_F(UiTest, InactiveObjectsAndDisabledWidgetsHideTheirWholeSubtree) {
     auto& panel = MakeAt<Sprite>("Panel", {400, 400});
     auto& child = MakeAt<Sprite>("Child", {50, 50}, {0, 0}, &panel.Object());

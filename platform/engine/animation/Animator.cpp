@@ -119,19 +119,29 @@ void Animator::Advance(float dt) {
 
 void Animator::WritePose() {
     const float weight = fadeLength_ > 0 ? Clamp01(fadeElapsed_ / fadeLength_) : 1.0f;
-    for (const Binding& b : bindings_) {
+    // Sampled first and written as one batch: the bones lie under one another, and one batch
+    // marks each moved subtree once instead of once per bone above it.
+    sampled_.resize(bindings_.size());
+    poses_.clear();
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        const Binding& b = bindings_[i];
         SceneObject* target = b.target.Get();
         if (!target) continue;
-        Transform& t = target->GetTransform();
+        Sampled& out = sampled_[i];
+        Transform::LocalPose pose{&target->GetTransform(), nullptr, nullptr};
         if (!b.track->rotation.empty()) {
             const Quat q = b.track->SampleRotation(stateTime_);
-            t.SetLocalRotation(weight < 1 ? Slerp(b.fromRotation, q, weight) : q);
+            out.rotation = weight < 1 ? Slerp(b.fromRotation, q, weight) : q;
+            pose.rotation = &out.rotation;
         }
         if (!b.track->position.empty()) {
             const Vec3 p = b.track->SamplePosition(stateTime_);
-            t.SetLocalPosition(weight < 1 ? Lerp(b.fromPosition, p, weight) : p);
+            out.position = weight < 1 ? Lerp(b.fromPosition, p, weight) : p;
+            pose.position = &out.position;
         }
+        poses_.push_back(pose);
     }
+    Transform::SetLocalPoses(poses_);
 }
 
 void FieldCodec<AnimatorControllerHandle>::Read(const Json& j, AnimatorControllerHandle& v,

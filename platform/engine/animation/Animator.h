@@ -15,6 +15,7 @@
 #include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/FieldCodec.h"
+#include "platform/engine/core/Transform.h"
 
 namespace engine {
 
@@ -77,6 +78,14 @@ private:
     float fadeElapsed_ = 0;
     std::vector<std::string> pendingTriggers_;
     std::vector<Binding> bindings_;
+    /// Scratch of WritePose (kept between frames): the sampled values, one per binding, and
+    /// the batch that writes them.
+    struct Sampled {
+        Quat rotation{1, 0, 0, 0};
+        Vec3 position{0, 0, 0};
+    };
+    std::vector<Sampled> sampled_;
+    std::vector<Transform::LocalPose> poses_;
 
     void SetControllerField(AnimatorControllerHandle controller);
     AnimatorControllerHandle ControllerField() const { return controller_; }

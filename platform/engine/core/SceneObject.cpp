@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 // Scenes are built on the loader thread too.
 std::atomic<uint64_t> gStructureVersion{1};
+std::atomic<uint64_t> gLayerVersion{1};
 }  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
@@ -31,9 +32,15 @@ void SceneObject::StructureChanged() {
     gStructureVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
+uint64_t SceneObject::LayerVersion() {
+    return gLayerVersion.load(std::memory_order_relaxed);
+}
+
 void SceneObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32 && "SetLayer: layers are 0..31");
+    if (layer == layer_) return;
     layer_ = layer;
+    gLayerVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool SceneObject::ActiveInHierarchy() const {
@@ -144,6 +151,8 @@ void SceneObject::DontDestroyOnLoad() {
         to.Adopt(std::move(owned));
     }
     to.AddRoot(*this);
+    // The persistent scene comes first in scene order: this subtree moved in that order.
+    StructureChanged();
 }
 
 void SceneObject::MoveUnder(Transform* parent) {

@@ -120,10 +120,13 @@ public:
     /// Keeps this object (a root object) and its descendants alive across scene loads.
     void DontDestroyOnLoad();
 
-    /// Changes whenever any object anywhere is activated or deactivated, re-parented, gains or
-    /// loses a component or goes away. A cache of what lies under an object (the touch rig's
-    /// controls) is good for as long as this stays the same.
+    /// Changes whenever any object anywhere is activated or deactivated, re-parented, moved to
+    /// the persistent scene, gains or loses a component or goes away. A cache of what lies under an
+    /// object (the touch rig's controls) is good for as long as this stays the same.
     static uint64_t StructureVersion();
+    /// Changes whenever any object anywhere changes its layer: the physics rescans the layers
+    /// of its colliders only then.
+    static uint64_t LayerVersion();
 
     /// Visits this object and its descendants depth first, in child order; the visitor
     /// returns false to stop. Inactive descendants are skipped unless `includeInactive`.

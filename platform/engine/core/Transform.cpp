@@ -14,10 +14,48 @@ std::atomic<uint64_t> gVersionCounter{1};
 }
 
 void Transform::MarkDirty() {
+    // One number for the whole subtree: each version still changes with every move, and a
+    // deep hierarchy pays one atomic step instead of one per transform.
+    MarkDirtyAs(gVersionCounter.fetch_add(1, std::memory_order_relaxed));
+}
+
+void Transform::MarkDirtyAs(uint64_t version) {
     dirty_ = true;
-    version_ = gVersionCounter.fetch_add(1, std::memory_order_relaxed);
+    version_ = version;
     for (TransformWatch* w = watches_; w; w = w->nextWatch_) w->OnTransformMoved();
-    for (Transform* child : children_) child->MarkDirty();
+    for (Transform* child : children_) child->MarkDirtyAs(version);
+}
+
+void Transform::SetLocalPoses(std::span<const LocalPose> poses) {
+    // Values first, remembering which changed; then each changed transform that has no changed
+    // ancestor in the batch marks its subtree once (a skeleton's bones all lie under its hips).
+    bool any = false;
+    for (const LocalPose& pose : poses) {
+        Transform& t = *pose.transform;
+        bool changed = false;
+        if (pose.rotation) {
+            const Quat q = glm::normalize(*pose.rotation);
+            changed = q != t.localRotation_;
+            t.localRotation_ = q;
+        }
+        if (pose.position && *pose.position != t.localPosition_) {
+            t.localPosition_ = *pose.position;
+            changed = true;
+        }
+        t.batchChanged_ = t.batchChanged_ || changed;
+        any = any || changed;
+    }
+    if (!any) return;
+    for (const LocalPose& pose : poses) {
+        Transform& t = *pose.transform;
+        if (!t.batchChanged_) continue;
+        bool underChanged = false;
+        for (const Transform* a = t.parent_; a && !underChanged; a = a->parent_) {
+            underChanged = a->batchChanged_;
+        }
+        if (!underChanged) t.MarkDirty();
+    }
+    for (const LocalPose& pose : poses) pose.transform->batchChanged_ = false;
 }
 
 void Transform::AddWatch(TransformWatch& watch) {

@@ -3,6 +3,8 @@
 // parent; world placement derived and cached. Every change to a transform's world placement
 // (its own or an ancestor's) bumps its Version(), which the physics uses to spot moves.
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +48,18 @@ public:
     void SetLocalEuler(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
     void SetLocalScale(const Vec3& s);
     void SetLocal(const Vec3& p, const Quat& q);
+
+    /// A local rotation and/or position (null: kept) for one transform of a batch.
+    struct LocalPose {
+        Transform* transform;
+        const Quat* rotation;
+        const Vec3* position;
+    };
+    /// Sets many local placements at once, as the same calls one by one would leave them, but
+    /// marks each moved subtree once: a transform whose values stay exactly the same is not
+    /// marked for itself, and one under another changed transform of the batch is marked with
+    /// it. A transform may appear more than once (its last values win).
+    static void SetLocalPoses(std::span<const LocalPose> poses);
 
     // World placement.
     Vec3 Position() const;
@@ -102,6 +116,7 @@ private:
     friend class Scene;
     friend class Engine;
     void MarkDirty();
+    void MarkDirtyAs(uint64_t version);
     void UpdateWorld() const;
     void AttachTo(Transform* parent);
 
@@ -112,6 +127,7 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     mutable bool dirty_ = true;
+    bool batchChanged_ = false;  ///< scratch of SetLocalPoses
     mutable Mat4 world_{1.0f};
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};

@@ -86,6 +86,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_uniq
     bt_->filter.owner = this;
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setGravity(btVector3(0, -9.81f, 0));
+    // Bullet would otherwise recompute every object's bounds each step, the static scenery's
+    // too. Everything that moves without Bullet (static colliders and triggers placed by code,
+    // bodies moved by code) has its bounds updated where it is moved; Bullet keeps those of
+    // the awake bodies it moves itself.
+    bt_->world.setForceUpdateAllAabbs(false);
     bt_->world.setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
     bt_->world.setInternalTickCallback(&PhysicsWorld::PostTick, this, false);
     // Bullet asks these globals about each pair of compound children: layers and pair ignores
@@ -259,6 +264,7 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::ResolveAttachments() {
     attachmentsDirty_ = false;
+    resolvedStructure_ = SceneObject::StructureVersion();
     for (Collider* c : colliders_) {
         ColliderSlot& s = *c->slot_;
         RigidBody* body = FindBodyFor(*c);
@@ -366,6 +372,11 @@ void PhysicsWorld::AddStandalone(Collider& c) {
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         s.object->setWorldTransform(StaticPose(c));
+        // Solid scenery asleep, as Bullet keeps its own static bodies: its step then leaves
+        // the scenery's bounds alone (PlaceStatic updates them when code moves one), and a body
+        // asleep on it is not tested against it until it wakes. A static trigger stays awake:
+        // Bullet tests no pair of two sleepers, and a sleeping body inside it must still enter.
+        s.object->forceActivationState(s.trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
     }
     s.object->setCollisionFlags(flags);
     bt_->world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,

@@ -186,6 +186,11 @@ private:
     uint32_t nextSerial_ = 0;
     int triggerCount_ = 0;
 
+    /// SceneObject::LayerVersion() at the last layer scan.
+    uint64_t scannedLayers_ = 0;
+    /// SceneObject::StructureVersion() when every collider's body was last looked up.
+    uint64_t resolvedStructure_ = 0;
+
     uint32_t layerMasks_[32];  ///< bit b of row a: layers a and b collide
     /// Ignored serial pairs, sorted (a kept vector: ignoring a pair takes nothing from the heap
     /// once it has grown).

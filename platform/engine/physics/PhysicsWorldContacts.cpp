@@ -173,6 +173,10 @@ void PhysicsWorld::RefreshObjectOf(Collider& c) {
 }
 
 void PhysicsWorld::ScanLayers() {
+    // Colliders registered since the last scan took their layers when they were added.
+    const uint64_t version = SceneObject::LayerVersion();
+    if (version == scannedLayers_) return;
+    scannedLayers_ = version;
     for (Collider* c : colliders_) {
         ColliderSlot& s = *c->slot_;
         const int layer = c->Object().Layer();

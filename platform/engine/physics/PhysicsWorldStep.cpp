@@ -27,6 +27,11 @@ void PhysicsWorld::OnSimulate(float step) {
 }
 
 void PhysicsWorld::Sync() {
+    // After a change of structure every collider's body is looked up once, so that moves
+    // need not look it up each time.
+    if (SceneObject::StructureVersion() != resolvedStructure_) {
+        attachmentsDirty_ = structureDirty_ = true;
+    }
     Flush();
     if (movedBodies_.empty() && movedColliders_.empty()) return;
     PushMovedTransforms();
@@ -171,7 +176,9 @@ void PhysicsWorld::PushBody(RigidBody& rb) {
 void PhysicsWorld::PushCollider(Collider& c) {
     ColliderSlot& s = *c.slot_;
     s.syncedVersion = c.GetTransform().Version();
-    if (FindBodyFor(c) != s.body) {
+    // The body a collider belongs to changes only with the scene's structure (a re-parent, a
+    // body added or removed): unchanged since every collider was looked up, it is the same.
+    if (SceneObject::StructureVersion() != resolvedStructure_ && FindBodyFor(c) != s.body) {
         attachmentsDirty_ = structureDirty_ = true;
         return;
     }

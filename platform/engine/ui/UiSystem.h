@@ -213,6 +213,7 @@ private:
     /// The roots (and their depths) the last sort was made from, and its result.
     std::vector<std::pair<Widget*, int>> sortedFrom_;
     std::vector<Widget*> sortedRoots_;
+    uint64_t sortedStructure_ = 0;  ///< SceneObject::StructureVersion() of that sort
     bool rendererFailed_ = false;
     bool warnedDrawSize_ = false;
     UiStats stats_;

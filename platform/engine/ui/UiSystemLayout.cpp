@@ -59,9 +59,11 @@ void UiSystem::CollectRoots() {
         roots_.push_back(&w);
     });
     if (roots_.size() < 2) return;
-    // The same roots at the same depths as last frame: the same order (sorting builds a key
-    // per root, which a steady frame should not pay for).
-    bool same = sortedFrom_.size() == roots_.size();
+    // The same roots at the same depths in the same scene structure as last time: the same
+    // order (sorting builds a key per root, which a steady frame should not pay for). A
+    // re-parent or a move to the persistent scene can reorder roots that stay roots.
+    const uint64_t structure = SceneObject::StructureVersion();
+    bool same = sortedStructure_ == structure && sortedFrom_.size() == roots_.size();
     for (size_t i = 0; same && i < roots_.size(); ++i) {
         same = sortedFrom_[i].first == roots_[i] && sortedFrom_[i].second == roots_[i]->depth;
     }
@@ -69,6 +71,7 @@ void UiSystem::CollectRoots() {
         roots_.assign(sortedRoots_.begin(), sortedRoots_.end());
         return;
     }
+    sortedStructure_ = structure;
     sortedFrom_.clear();
     for (Widget* w : roots_) sortedFrom_.emplace_back(w, w->depth);
     std::vector<std::pair<std::vector<int>, Widget*>> keyed;
