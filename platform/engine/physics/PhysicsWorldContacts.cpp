@@ -153,6 +153,9 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     } else {
         ignoredPairs_.insert(at, key);
     }
+    // The colliders' objects as they are now (one just activated joins Bullet here), so the
+    // pair looked up is the one that would touch.
+    Flush();
     DropPairOf(a, b);
 }
 
