@@ -145,8 +145,8 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         RefreshObjectOf(b);
         return;
     }
-    // Every shot ignores its arrow against the player's body: room for a level's pooled arrows
-    // from the start, so that a fresh arrow's ignore takes nothing from the heap.
+    // Ignores come often (a projectile against its shooter at each launch): room for many from
+    // the start, so that one more takes nothing from the heap.
     if (ignoredPairs_.capacity() == 0) {
         ignoredPairs_.reserve(kIgnoredPairsRoom);
         ignoredPairs_.insert(ignoredPairs_.begin(), key);
