@@ -10,7 +10,8 @@
 //  - LevelAutoplay: the level played to its outcome by the autoplay bot, frames only (the load is
 //    outside the timing), as times real time, with the shots it took.
 //  - ShotAllocations: heap allocations per shot in "Shots": one run with one shot against one
-//    with four of the same length, so everything but the three shots cancels out.
+//    with four of the same length, so everything but the three shots cancels out (the script's
+//    own reading of its lines and its pointer, the player's hands, are not counted).
 //  - LevelFrameGl: the level drawn at 1280 × 720 by the GL backend (under xvfb-run, or SDL's
 //    offscreen driver without a display), median and 99th percentile; the menu too, past its
 //    launch overlay. Budget, Release on Mesa's llvmpipe: a level's median frame ≤ 8 ms and its
@@ -341,12 +342,17 @@ uint64_t ShotRunAllocations(int shots, double seconds) {
     // What the engine makes in its first frames (clips, shaders' data, pools) is not the shots'.
     engine->RunFrames(30);
     const uint64_t before = bench::Allocations();
+    // The script's reading of its lines and its pointer stand for the player's hands: not
+    // counted.
+    uint64_t scripts = 0;
     for (int64_t frame = 31; frame * kDt <= seconds; ++frame) {
+        const uint64_t scriptBefore = bench::Allocations();
         script.BeforeFrame(*engine, static_cast<double>(frame) * kDt);
+        scripts += bench::Allocations() - scriptBefore;
         engine->Frame();
     }
     if (script.Error()) throw std::runtime_error(*script.Error());
-    return bench::Allocations() - before;
+    return bench::Allocations() - before - scripts;
 }
 
 void BM_ShotAllocations(benchmark::State& state) {

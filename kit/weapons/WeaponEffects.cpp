@@ -1,6 +1,9 @@
 #include "kit/weapons/WeaponEffects.h"
 
+#include <algorithm>
+
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/render/ParticleSystem.h"
 
@@ -86,11 +89,13 @@ void WeaponEffects::ImpactEffects(Collider& hitCol, const Vec3& point, bool npcA
 
 void WeaponEffects::SpawnBurst(const SurfaceEffect& effect, const Vec3& point, const Vec3& normal) {
     if (effect.particles <= 0) return;
-    Engine& engine = Engine::Current();
-    SceneObject& burst =
-        engine.CreateObject("Impact " + (effect.tag.empty() ? "Default" : effect.tag));
-    burst.GetTransform().SetPositionAndRotation(point, LookRotation(normal));
-    ParticleSystem& particles = burst.AddComponent<ParticleSystem>();
+    nameScratch_.assign("Impact ");
+    nameScratch_.append(effect.tag.empty() ? std::string_view("Default") : effect.tag);
+    Burst* burst = TakeBurst(nameScratch_);
+    if (!burst) return;
+    SceneObject& object = *burst->object;
+    object.GetTransform().SetPositionAndRotation(point, LookRotation(normal));
+    ParticleSystem& particles = *burst->particles;
     particles.playOnAwake = false;
     particles.emissionRate = 0;
     particles.shape = ParticleShape::Cone;
@@ -104,9 +109,64 @@ void WeaponEffects::SpawnBurst(const SurfaceEffect& effect, const Vec3& point, c
     particles.startColor = effect.color;
     particles.endColor = {effect.color.r, effect.color.g, effect.color.b, 0};
     particles.maxParticles = effect.particles;
+    // The first burst of a run starts from the component's own seed, as a new system would.
+    particles.Restart(1 + burstsShown_++);
     particles.Emit(effect.particles);
-    engine.Destroy(burst, effect.lifetime + kBurstLinger);
-    lastBurst = &burst;
+    burst->freeAt = Time::Game() + effect.lifetime + kBurstLinger;
+    lastBurst = &object;
+}
+
+WeaponEffects::Burst* WeaponEffects::TakeBurst(const std::string& name) {
+    const double now = Time::Game();
+    Burst* taken = nullptr;
+    for (Burst& b : bursts_) {
+        // One that went with its scene is made again below.
+        if (!b.object || !b.particles) continue;
+        if (b.object->ActiveSelf() && b.freeAt > now) continue;
+        taken = &b;
+        break;
+    }
+    if (!taken) {
+        for (Burst& b : bursts_) {
+            if (!b.object || !b.particles) {
+                taken = &b;
+                break;
+            }
+        }
+        if (!taken) taken = &bursts_.emplace_back();
+        SceneObject& object = Engine::Current().CreateObject(name);
+        ParticleSystem& particles = object.AddComponent<ParticleSystem>();
+        particles.playOnAwake = false;
+        taken->object = &object;
+        taken->particles = &particles;
+        return taken;
+    }
+    SceneObject& object = *taken->object;
+    if (object.Name() != name) object.SetName(name);
+    if (!object.ActiveSelf()) object.SetActive(true);
+    return taken;
+}
+
+void WeaponEffects::OnFrame() {
+    const double now = Time::Game();
+    for (Burst& b : bursts_) {
+        SceneObject* object = b.object.Get();
+        if (!object || !object->ActiveSelf() || b.freeAt > now) continue;
+        // Its particles are gone: it leaves the frame until the next impact.
+        object->SetActive(false);
+        if (lastBurst.Get() == object) lastBurst.Reset();
+    }
+}
+
+void WeaponEffects::OnRemove() {
+    // Bursts still showing finish; no one would show a later impact with the others.
+    const double now = Time::Game();
+    for (Burst& b : bursts_) {
+        if (SceneObject* object = b.object.Get()) {
+            Engine::Current().Destroy(*object, std::max(0.0, b.freeAt - now));
+        }
+    }
+    bursts_.clear();
 }
 
 }  // namespace kit

@@ -15,7 +15,8 @@
 
 namespace engine {
 class Collider;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace kit {
 
@@ -53,19 +54,39 @@ public:
     SurfaceEffect defaultEffect;
 
     /// Shows the impact on `hitCol` at `point` (world, m) facing along `normal`: a particle
-    /// burst (an object of its own that removes itself when its particles are gone) and the
-    /// surface's sound. `npcAttack` marks hits dealt by a character (the same effect shows);
-    /// `melee` picks the melee sound. Main thread, during a frame.
+    /// burst (an object of its own, named "Impact " and the surface tag, that is deactivated
+    /// when its particles are gone and shows a later impact) and the surface's sound.
+    /// `npcAttack` marks hits dealt by a character (the same effect shows); `melee` picks the
+    /// melee sound. Main thread, during a frame.
     void ImpactEffects(Collider& hitCol, const Vec3& point, bool npcAttack, bool melee,
                        const Vec3& normal);
     /// The effect a surface tag gets.
     const SurfaceEffect& EffectFor(std::string_view tag) const;
 
-    /// The burst object of the last impact (tests and tools), or empty.
+    /// The burst object of the last impact while its particles show (tests and tools), else
+    /// empty.
     Ref<SceneObject> lastBurst;
 
+    void OnFrame() override;
+    void OnRemove() override;
+
 private:
+    /// A burst object kept for later impacts: in use until `freeAt` (game time, s).
+    struct Burst {
+        Ref<SceneObject> object;
+        Ref<ParticleSystem> particles;
+        double freeAt = 0;
+    };
+
     void SpawnBurst(const SurfaceEffect& effect, const Vec3& point, const Vec3& normal);
+    /// A burst to show the next impact with: a finished one, else a new one.
+    Burst* TakeBurst(const std::string& name);
+
+    std::vector<Burst> bursts_;
+    /// Bursts shown so far: each one's random directions start from its own number, whichever
+    /// object shows it.
+    int burstsShown_ = 0;
+    std::string nameScratch_;
 };
 
 }  // namespace kit

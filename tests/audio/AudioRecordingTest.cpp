@@ -1,5 +1,7 @@
 // The audio system on the silent device: what it records of each play, and the timeline of
 // sources (start, end, loop, pause, hold at pitch 0) that headless game tests rely on.
+#include <algorithm>
+
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Time.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -10,11 +12,12 @@ namespace {
 
 class Recording : public AudioTest {
 protected:
-    void StartSilent(int voices = 64) {
+    void StartSilent(int voices = 64, int playHistory = 1024) {
         AudioOptions o;
         o.device = AudioDeviceKind::Silent;
         o.synthesis = ClipSynthesis::OnFirstUse;
         o.voices = voices;
+        o.playHistory = playHistory;
         Start(o);
         audio->AddClip(Tone("tone", 1000, 1.0f));
         audio->AddClip(Tone("other", 500, 1.0f));
@@ -180,6 +183,28 @@ TEST_F(Recording, WhenVoicesRunOutTheOldestOneShotGivesWayButSourcesKeepTheirs) 
     EXPECT_FALSE(late.IsPlaying());
     EXPECT_EQ(log.Warnings().size(), 1u);
     EXPECT_EQ(audio->Plays().size(), 5u) << "a play that found no voice is still recorded";
+}
+
+// A long session plays sounds without end: the record keeps the latest ones, in order, in the
+// room it took at the first play.
+TEST_F(Recording, TheRecordKeepsTheLatestPlaysInTheRoomItTookFirst) {
+    StartSilent(64, 8);
+    AudioSource::PlayClipAt("tone", {0, 0, 0});
+    const PlayRecord* room = audio->Plays().data();
+    for (int i = 1; i < 40; ++i) {
+        AudioSource::PlayClipAt(i % 2 ? "other" : "tone", {static_cast<float>(i), 0, 0});
+        const std::vector<PlayRecord>& plays = audio->Plays();
+        ASSERT_LE(plays.size(), 8u) << "after play " << i;
+        ASSERT_GE(plays.size(), std::min<size_t>(static_cast<size_t>(i) + 1, 6))
+            << "after play " << i;
+        EXPECT_EQ(plays.data(), room) << "after play " << i;
+        // Oldest first, ending with the play just made, none missing between.
+        for (size_t k = 0; k < plays.size(); ++k) {
+            const int number = i - static_cast<int>(plays.size() - 1 - k);
+            EXPECT_EQ(plays[k].position.x, static_cast<float>(number)) << "after play " << i;
+            EXPECT_EQ(plays[k].clip, number % 2 ? "other" : "tone") << "after play " << i;
+        }
+    }
 }
 
 TEST_F(Recording, AMissingSoundCardMeansSilentPlayWithOneWarning) {

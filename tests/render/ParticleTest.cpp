@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/core/Time.h"
 #include "platform/engine/render/Camera.h"
@@ -70,6 +71,35 @@ TEST(Render, BurstsAreEmittedAtOnceAndCappedAndNeedNoPlaying) {
     engine->RunFrames(31);  // 0.516 s: the burst has lived out its 0.5 s
     EXPECT_EQ(p.ParticleCount(), 0);
     EXPECT_EQ(p.EmittedCount(), 12u);
+}
+
+// A reused system (an impact burst shown again) restarts its random directions from the seed
+// it is given: the same seed repeats the same burst, another seed gives another.
+TEST(Render, ARestartedSystemRepeatsItsSeedsBurstAndAnotherSeedDiffers) {
+    auto engine = MakeEngine();
+    ParticleSystem& p = engine->CreateObject("Sparks").AddComponent<ParticleSystem>();
+    p.playOnAwake = false;
+    p.coneAngle = 60;
+    p.seed = 7;
+    auto velocities = [&p] {
+        std::vector<Vec3> out;
+        for (const Particle& q : p.Particles()) out.push_back(q.velocity);
+        return out;
+    };
+    p.Emit(6);
+    const std::vector<Vec3> first = velocities();
+    p.Emit(6);
+    p.Restart(7);
+    EXPECT_EQ(p.ParticleCount(), 0) << "the old particles go";
+    p.Emit(6);
+    EXPECT_EQ(velocities(), first);
+    p.Restart(8);
+    p.Emit(6);
+    const std::vector<Vec3> other = velocities();
+    ASSERT_EQ(other.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NE(other[i], first[i]) << "particle " << i;
+    }
 }
 
 // A break's shards must be there at the moment of the break, even in the slowest bullet time:

@@ -110,6 +110,43 @@ TEST(Render, TrailRibbonNeedsTwoLivePoints) {
     EXPECT_EQ(out.size(), 6u);
 }
 
+// A renderer keeps one working space for every trail it draws: a long trail, then short, cut
+// or dead ones, must each come out exactly as they would from fresh lists.
+TEST(Render, TrailRibbonBuiltInKeptScratchMatchesOneBuiltFresh) {
+    TrailStyle style;
+    style.startWidth = 0.4f;
+    style.endWidth = 0.1f;
+    style.lifetime = 0.35f;
+    style.color = {1, 0.5f, 0.25f, 0.8f};
+    struct Case {
+        const char* name;
+        std::vector<TrailPoint> points;
+        double now;
+    };
+    const Case cases[] = {
+        {"long, tail cut", StraightTrail(12, 10.0, 0.03), 10.0},
+        {"short", StraightTrail(3, 5.0), 5.0},
+        {"all dead", StraightTrail(4, 1.0), 3.0},
+        {"one live after a dead one", {{{0, 0, 0}, 0.0}, {{1, 0, 2}, 0.9}}, 1.0},
+        {"long again", StraightTrail(8, 2.0, 0.04), 2.0},
+    };
+    TrailRibbonScratch scratch;
+    std::vector<WorldVertex> kept = {{{9, 9, 9}, {0, 0}, {1, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        std::vector<WorldVertex> fresh = kept;
+        const int freshSections = BuildTrailRibbon(c.points, c.now, style, {0, 1, -5}, fresh);
+        const int keptSections =
+            BuildTrailRibbon(c.points, c.now, style, {0, 1, -5}, kept, scratch);
+        EXPECT_EQ(keptSections, freshSections) << c.name;
+        ASSERT_EQ(kept.size(), fresh.size()) << c.name;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].position, fresh[i].position) << c.name << " vertex " << i;
+            EXPECT_EQ(kept[i].uv, fresh[i].uv) << c.name << " vertex " << i;
+            EXPECT_EQ(kept[i].color, fresh[i].color) << c.name << " vertex " << i;
+        }
+    }
+}
+
 // An arrow-like object moving along +Z at 10 m/s, with a trail whose points live 0.25 s.
 class MovingTrail : public ::testing::Test {
 protected:

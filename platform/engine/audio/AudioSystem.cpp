@@ -454,6 +454,14 @@ void AudioSystem::Record(const UploadedClip* clip, std::string_view clipName,
                          const AudioSource* source, const VoiceParams& params, float volumeScale,
                          bool oneShot) {
     if (!options_.recordPlays) return;
+    const size_t history = static_cast<size_t>(std::max(options_.playHistory, 1));
+    if (plays_.capacity() < history) plays_.reserve(history);
+    if (plays_.size() >= history) {
+        // A quarter at a time, so that dropping costs one move of the record per quarter of
+        // its plays rather than one per play.
+        const size_t drop = std::max<size_t>(history / 4, 1);
+        plays_.erase(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
     PlayRecord r;
     r.clip = clip ? clip->name : std::string(clipName);
     r.sourcePath = source ? source->Path() : std::string();

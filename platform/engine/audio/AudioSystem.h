@@ -10,7 +10,8 @@
 //    and tests see the same source states as a player would.
 //  - Loopback: renders 48 kHz float stereo into memory as frames run (TakeOutput), for tests
 //    that measure what a player would hear.
-// Plays are recorded on every device (AudioOptions::recordPlays).
+// Plays are recorded on every device (AudioOptions::recordPlays), the latest playHistory of
+// them, so that a long session's record stays the same size.
 //
 // Time: audio runs on real time. The time scale sets no pitch by itself; game code sets the
 // pitch of the sources it wants slowed. A source whose pitch is 0 is paused until its pitch
@@ -69,6 +70,9 @@ struct AudioOptions {
     int voices = 64;
     /// Whether every play is kept in Plays().
     bool recordPlays = true;
+    /// Most plays Plays() holds (at least 1): a play past it first drops the oldest quarter,
+    /// so the record's room is taken once and a long session does not grow it.
+    int playHistory = 1024;
 };
 
 /// A clip as the device holds it: its facts, and the buffer its samples were uploaded into.
@@ -181,7 +185,8 @@ public:
 
     // --- What was played ---
 
-    /// Every play since start or ClearPlays(), in order.
+    /// The plays since start or ClearPlays(), in order: the latest AudioOptions::playHistory
+    /// at most.
     const std::vector<PlayRecord>& Plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
     /// The sounds on voices now, in voice order.

@@ -432,12 +432,9 @@ void PhysicsWorld::CollectParts(RigidBody& rb) {
 
 void PhysicsWorld::ComputeMass(RigidBody& rb) {
     BodySlot& s = *rb.slot_;
-    // The solid shapes carry the mass; a body with triggers only takes theirs.
-    std::vector<Collider*> triggers;
-    if (s.parts.empty()) {
-        for (Collider* c : s.colliders) triggers.push_back(c);
-    }
-    const std::vector<Collider*>& shapes = s.parts.empty() ? triggers : s.parts;
+    // The solid shapes carry the mass; a body with triggers only (all its colliders) takes
+    // theirs.
+    const std::vector<Collider*>& shapes = s.parts.empty() ? s.colliders : s.parts;
     const float mass = rb.mass_;
     if (shapes.empty()) {
         s.com = rb.customCom_ ? ToBt(rb.com_) : btVector3(0, 0, 0);

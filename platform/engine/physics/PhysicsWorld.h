@@ -159,6 +159,11 @@ private:
     static bool ChildShapesMayPair(const btCollisionShape* a, const btCollisionShape* b);
     static Collider* ColliderOf(const btCollisionObject& object, int child);
     void RefreshObjectOf(Collider& c);
+    /// The Bullet object a collider is part of while it is in the world, else null.
+    btCollisionObject* BulletObjectOf(const Collider& c) const;
+    /// Drops the broadphase pair of the colliders' objects, or only its contacts while other
+    /// parts of the objects may still touch.
+    void DropPairOf(const Collider& a, const Collider& b);
     void ScanLayers();
     void CollectTriggerContacts();
     void CollectManifoldContacts();
@@ -195,6 +200,7 @@ private:
     /// Ignored serial pairs, sorted (a kept vector: ignoring a pair takes nothing from the heap
     /// once it has grown).
     std::vector<uint64_t> ignoredPairs_;
+    static constexpr size_t kIgnoredPairsRoom = 64;
 
     std::vector<PairEntry> current_;  ///< trigger pairs overlapping in this step
     std::vector<uint64_t> previous_;  ///< keys of the last step's pairs, sorted

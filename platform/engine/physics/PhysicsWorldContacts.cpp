@@ -136,14 +136,27 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     const auto at = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
     const bool present = at != ignoredPairs_.end() && *at == key;
     if (ignore == present) return;
-    if (ignore) {
-        ignoredPairs_.insert(at, key);
-    } else {
+    if (!ignore) {
         ignoredPairs_.erase(at);
+        // Bullet forms a pair only when a proxy moves or is made: a resting pair that may touch
+        // again needs its proxies made anew.
+        Flush();
+        RefreshObjectOf(a);
+        RefreshObjectOf(b);
+        return;
     }
+    // Ignores come often (a projectile against its shooter at each launch): room for many from
+    // the start, so that one more takes nothing from the heap.
+    if (ignoredPairs_.capacity() == 0) {
+        ignoredPairs_.reserve(kIgnoredPairsRoom);
+        ignoredPairs_.insert(ignoredPairs_.begin(), key);
+    } else {
+        ignoredPairs_.insert(at, key);
+    }
+    // The colliders' objects as they are now (one just activated joins Bullet here), so the
+    // pair looked up is the one that would touch.
     Flush();
-    RefreshObjectOf(a);
-    RefreshObjectOf(b);
+    DropPairOf(a, b);
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -155,14 +168,36 @@ bool PhysicsWorld::IsIgnored(uint64_t key) const {
     return std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), key);
 }
 
+btCollisionObject* PhysicsWorld::BulletObjectOf(const Collider& c) const {
+    const ColliderSlot& s = *c.slot_;
+    if (s.object && s.object->getBroadphaseHandle()) return s.object.get();
+    if (s.partOf && s.partOf->slot_->inWorld) return s.partOf->slot_->body.get();
+    return nullptr;
+}
+
+void PhysicsWorld::DropPairOf(const Collider& a, const Collider& b) {
+    btCollisionObject* oa = BulletObjectOf(a);
+    btCollisionObject* ob = BulletObjectOf(b);
+    if (!oa || !ob || oa == ob) return;
+    btOverlappingPairCache* cache = bt_->world.getPairCache();
+    btBroadphasePair* pair = cache->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle());
+    // Not touching: the filter keeps the pair from forming.
+    if (!pair) return;
+    if (ObjectsMayPair(*oa, *ob)) {
+        // Other parts of a compound body still touch: only the contacts go (a stale one would
+        // keep a box held up); the parts are filtered again at the next step.
+        cache->cleanOverlappingPair(*pair, &bt_->dispatcher);
+    } else {
+        cache->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(),
+                                     &bt_->dispatcher);
+    }
+    oa->activate();
+    ob->activate();
+}
+
 void PhysicsWorld::RefreshObjectOf(Collider& c) {
     ColliderSlot& s = *c.slot_;
-    btCollisionObject* object = nullptr;
-    if (s.object && s.object->getBroadphaseHandle()) {
-        object = s.object.get();
-    } else if (s.partOf && s.partOf->slot_->inWorld) {
-        object = s.partOf->slot_->body.get();
-    }
+    btCollisionObject* object = BulletObjectOf(c);
     if (!object) return;
     // Dropping the pairs throws their contacts away (a stale contact would keep a box held up),
     // and the new pairs pass through the filter again.

@@ -204,7 +204,7 @@ void FrameBuilder::BuildTrails(const RenderRegistry& registry, RenderFrame& fram
         const uint32_t first = static_cast<uint32_t>(frame.worldVertices.size());
         trail->CollectPoints(trailScratch_);
         BuildTrailRibbon(trailScratch_, now, trail->Style(), frame.view.position,
-                         frame.worldVertices);
+                         frame.worldVertices, ribbonScratch_);
         AppendWorldBatch(frame, white, BlendMode::Alpha, first);
     }
 }

@@ -65,6 +65,7 @@ private:
     const TextLayout& LayoutFor(const ScreenText& text, TextShaper& shaper);
 
     std::vector<TrailPoint> trailScratch_;
+    TrailRibbonScratch ribbonScratch_;
     std::vector<ScreenItem> screenScratch_;
     std::vector<std::pair<float, const Particle*>> particleScratch_;
     // Working space of the frame's sorts, kept so that a steady frame takes nothing from the

@@ -66,6 +66,13 @@ void ParticleSystem::Clear() {
     particles_.clear();
 }
 
+void ParticleSystem::Restart(int newSeed) {
+    particles_.clear();
+    seed = newSeed;
+    seeded_ = false;
+    owed_ = 0;
+}
+
 void ParticleSystem::Emit(int count) {
     // Room for the whole burst at once, not a doubling per few particles.
     const size_t room = static_cast<size_t>(std::max(0, std::min(count, maxParticles)));

@@ -68,6 +68,9 @@ public:
     void Emit(int count);
     /// Removes every live particle.
     void Clear();
+    /// Removes every live particle and starts the random directions again from `newSeed`
+    /// (mixed with the object), so a reused system shows what a new one with that seed would.
+    void Restart(int newSeed);
 
     /// Advances the simulation by `dt` seconds (the per-frame step does it with the game-time
     /// frame delta): ages and moves live particles, removes dead ones, then emits what the

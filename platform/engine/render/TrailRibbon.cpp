@@ -6,17 +6,13 @@
 namespace engine {
 namespace {
 
-struct Section {
-    Vec3 position;
-    float age01;  ///< 0 at the head, 1 at the tail
-};
-
-/// The points still alive (the oldest cut at the lifetime), oldest first.
-std::vector<Section> LiveSections(std::span<const TrailPoint> points, double now, float lifetime) {
-    std::vector<Section> sections;
+/// The points still alive (the oldest cut at the lifetime), oldest first, into `sections`.
+void LiveSections(std::span<const TrailPoint> points, double now, float lifetime,
+                  std::vector<TrailSection>& sections) {
+    sections.clear();
     size_t firstAlive = 0;
     while (firstAlive < points.size() && now - points[firstAlive].time >= lifetime) ++firstAlive;
-    if (firstAlive == points.size()) return sections;
+    if (firstAlive == points.size()) return;
     if (firstAlive > 0) {
         // Cut the segment from the last dead point where its age is exactly the lifetime.
         const TrailPoint& dead = points[firstAlive - 1];
@@ -29,11 +25,10 @@ std::vector<Section> LiveSections(std::span<const TrailPoint> points, double now
         const float age = static_cast<float>((now - points[i].time) / lifetime);
         sections.push_back({points[i].position, std::clamp(age, 0.0f, 1.0f)});
     }
-    return sections;
 }
 
 /// A unit vector across the trail at section i, perpendicular to the line of sight.
-Vec3 Across(const std::vector<Section>& s, size_t i, const Vec3& viewer) {
+Vec3 Across(const std::vector<TrailSection>& s, size_t i, const Vec3& viewer) {
     const Vec3 ahead = s[std::min(i + 1, s.size() - 1)].position;
     const Vec3 behind = s[i > 0 ? i - 1 : 0].position;
     Vec3 along = ahead - behind;
@@ -50,10 +45,19 @@ Vec3 Across(const std::vector<Section>& s, size_t i, const Vec3& viewer) {
 
 int BuildTrailRibbon(std::span<const TrailPoint> points, double now, const TrailStyle& style,
                      const Vec3& viewer, std::vector<WorldVertex>& out) {
+    TrailRibbonScratch scratch;
+    return BuildTrailRibbon(points, now, style, viewer, out, scratch);
+}
+
+int BuildTrailRibbon(std::span<const TrailPoint> points, double now, const TrailStyle& style,
+                     const Vec3& viewer, std::vector<WorldVertex>& out,
+                     TrailRibbonScratch& scratch) {
     if (style.lifetime <= 0) return 0;
-    const std::vector<Section> sections = LiveSections(points, now, style.lifetime);
+    std::vector<TrailSection>& sections = scratch.sections;
+    LiveSections(points, now, style.lifetime, sections);
     if (sections.size() < 2) return 0;
-    std::vector<WorldVertex> edges;  // two per section: side 0, side 1
+    std::vector<WorldVertex>& edges = scratch.edges;
+    edges.clear();
     edges.reserve(sections.size() * 2);
     for (size_t i = 0; i < sections.size(); ++i) {
         const float t = sections[i].age01;

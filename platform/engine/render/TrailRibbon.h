@@ -26,6 +26,20 @@ struct TrailStyle {
     float endAlpha = 0;  ///< multiplies the colour's alpha at the tail
 };
 
+/// A cross-section of a ribbon: where it is and how far along its life (0 at the head, 1 at the
+/// tail).
+struct TrailSection {
+    Vec3 position{0};
+    float age01 = 0;
+};
+
+/// Working space of BuildTrailRibbon, kept by whoever builds ribbons every frame so that a
+/// steady frame takes nothing from the heap.
+struct TrailRibbonScratch {
+    std::vector<TrailSection> sections;
+    std::vector<WorldVertex> edges;  ///< two per section: side 0, side 1
+};
+
 /// Appends the ribbon's triangles (six vertices per segment) to `out` and returns the number of
 /// cross-sections it used. `points` run oldest first; the last one is the head. Points older
 /// than the lifetime are dropped, except that the segment crossing the lifetime is cut where
@@ -34,5 +48,9 @@ struct TrailStyle {
 /// camera. Vertex u runs from 0 at the head to 1 at the tail; v is 0 on one edge, 1 on the other.
 int BuildTrailRibbon(std::span<const TrailPoint> points, double now, const TrailStyle& style,
                      const Vec3& viewer, std::vector<WorldVertex>& out);
+/// The same, working in `scratch` instead of fresh lists.
+int BuildTrailRibbon(std::span<const TrailPoint> points, double now, const TrailStyle& style,
+                     const Vec3& viewer, std::vector<WorldVertex>& out,
+                     TrailRibbonScratch& scratch);
 
 }  // namespace engine

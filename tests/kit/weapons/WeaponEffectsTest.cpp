@@ -1,6 +1,6 @@
 // The impact effects: chosen by the struck collider's surface tag, the girl bleeding as flesh,
-// the default for any other tag, the melee set of sounds, and the particle burst that removes
-// itself.
+// the default for any other tag, the melee set of sounds, and the particle bursts, kept and
+// shown again once their particles are gone.
 #include "kit/weapons/WeaponEffects.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -64,15 +64,50 @@ TEST_F(Effects, AHitPlaysTheSurfaceSoundAtThePointAndMeleePlaysItsOwn) {
     EXPECT_NE(wood.sound.pitch, wood.meleeSound.pitch);
 }
 
-TEST_F(Effects, TheBurstFacesOffTheSurfaceAndRemovesItselfAfterItsParticles) {
+TEST_F(Effects, TheBurstFacesOffTheSurfaceAndLeavesAfterItsParticles) {
     Hit("Stone", false);
     SceneObject* burst = effects->lastBurst.Get();
     ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->Name(), "Impact Stone");
     EXPECT_GT(burst->GetComponent<ParticleSystem>()->ParticleCount(), 0);
     EXPECT_NEAR(glm::dot(burst->GetTransform().Forward(), Vec3{0, 0, -1}), 1, 1e-4);
     const float life = effects->EffectFor("Stone").lifetime;
     RunReal(life + 0.2);
     EXPECT_FALSE(effects->lastBurst);
+    EXPECT_FALSE(burst->ActiveInHierarchy()) << "a finished burst leaves the frame";
+}
+
+// Impacts show in kept burst objects: a finished one shows the next impact (named for its
+// surface, with a burst of its own), while one still showing is left to finish.
+TEST_F(Effects, ALaterImpactReusesAFinishedBurstAndOverlappingImpactsGetTheirOwn) {
+    Hit("Stone", false);
+    SceneObject* first = effects->lastBurst.Get();
+    ASSERT_NE(first, nullptr);
+    auto* firstParticles = first->GetComponent<ParticleSystem>();
+    std::vector<Vec3> firstVelocities;
+    for (const Particle& p : firstParticles->Particles()) firstVelocities.push_back(p.velocity);
+
+    Hit("Wood", false);
+    SceneObject* second = effects->lastBurst.Get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "the stone burst is still showing";
+    EXPECT_GT(firstParticles->ParticleCount(), 0);
+
+    RunReal(effects->EffectFor("Wood").lifetime + 0.2);
+    Hit("Metal", false);
+    SceneObject* third = effects->lastBurst.Get();
+    ASSERT_TRUE(third == first || third == second);
+    EXPECT_TRUE(third->ActiveInHierarchy());
+    EXPECT_EQ(third->Name(), "Impact Metal");
+    auto* particles = third->GetComponent<ParticleSystem>();
+    EXPECT_EQ(particles->ParticleCount(), effects->EffectFor("Metal").particles)
+        << "none left over from the earlier burst";
+    EXPECT_EQ(particles->maxParticles, effects->EffectFor("Metal").particles);
+    // The same object at the same point does not repeat the earlier burst's directions.
+    if (third == first) {
+        EXPECT_NE(particles->Particles().front().velocity / effects->EffectFor("Metal").speed,
+                  firstVelocities.front() / effects->EffectFor("Stone").speed);
+    }
 }
 
 }  // namespace
