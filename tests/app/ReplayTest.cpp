@@ -504,24 +504,34 @@ std::map<std::string, std::string> StoredValues(const std::string& path) {
     return values;
 }
 
-/// A window run of L1 that breaks the pot and, when `replay`, clicks the completed panel's
-/// "Replay"; its watch lines and its settings' stored values.
+/// A window run of L1 that breaks the pot, when `replay` clicks the completed panel's "Replay",
+/// and then goes on to the next level with the panel's "Next"; its watch lines, its settings'
+/// stored values and the programs it started (traced, so that a second process of the game
+/// shows).
 struct PanelRun {
     std::vector<nlohmann::json> lines;
     std::map<std::string, std::string> stored;
+    std::vector<std::string> started;
 };
 
 PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
-    const std::string settings = dir / (replay ? "with.db" : "without.db");
+    const std::string name = replay ? "with" : "without";
+    const std::string settings = dir / (name + ".db");
+    const std::string trace = dir / (name + ".trace");
     WriteText(dir / "panel.script", std::string("3 aim ClayPot1 1\n"
                                                 "3.1 press Fire\n"
                                                 "4.5 release Fire\n") +
-                                        (replay ? "18 click ReplayButton\n" : "") + "21 quit\n");
-    const std::string cmd = std::string(ARROWTIME_WITH_DISPLAY " ") + ARROWTIME_EXE +
-                            " --settings " + settings + " --scene L1 --script " +
-                            dir / "panel.script" +
-                            " --watch time.scale --watch LevelCompletedPanel:active "
-                            "--watch settings.L1 --every 0.1 2>/dev/null";
+                                        (replay ? "18 click ReplayButton\n" : "") +
+                                        "20 click NextButton\n"
+                                        "24 quit\n");
+    // The leak check stops every thread to look, which a traced process cannot do.
+    const std::string cmd =
+        std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ") +
+        ARROWTIME_WITH_DISPLAY " strace -f -qq --seccomp-bpf -e trace=execve,execveat -o " + trace +
+        " " + ARROWTIME_EXE + " --settings " + settings + " --scene L1 --script " +
+        dir / "panel.script" +
+        " --watch time.scale --watch time.game --watch LevelCompletedPanel:active "
+        "--watch settings.L1 --watch scene.name --every 0.1 2>/dev/null";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     PanelRun run;
@@ -533,6 +543,14 @@ PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
     for (const std::string& line : WatchLines(out))
         run.lines.push_back(nlohmann::json::parse(line));
     run.stored = StoredValues(settings);
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const size_t call = line.find("execve(\"");
+        // Only programs that started: a search along the path fails for the names it tries.
+        if (call == std::string::npos || line.find("= 0") == std::string::npos) continue;
+        const size_t from = call + 8;
+        run.started.push_back(line.substr(from, line.find('"', from) - from));
+    }
     return run;
 }
 
@@ -544,10 +562,14 @@ TEST(Replay, PanelsReplayShowsTheWinningShotAndStoresNothing) {
     const PanelRun with = PlayL1InAWindow(dir, true);
     ASSERT_FALSE(without.lines.empty());
     ASSERT_FALSE(with.lines.empty());
-    EXPECT_EQ(with.lines.back()["values"]["settings.L1"], 1) << "the level was completed";
 
-    // The replay's own lines (its watches follow the run's) start again from the first frame and
-    // end where the panel opened; the run's own lines go on after them.
+    // One process: the game started once and no other copy of it (nor anything else that ran).
+    const std::string exe = fs::canonical(ARROWTIME_EXE).string();
+    EXPECT_EQ(with.started, std::vector<std::string>{exe});
+    EXPECT_EQ(without.started, std::vector<std::string>{exe});
+
+    // The replay's lines (its watches follow the run's) start again from an early frame of the
+    // level and end where the panel opened; the run's own lines go on after them.
     size_t start = 0;
     uint64_t before = 0;
     for (size_t i = 0; i < with.lines.size() && !start; ++i) {
@@ -556,18 +578,29 @@ TEST(Replay, PanelsReplayShowsTheWinningShotAndStoresNothing) {
         before = std::max(before, frame);
     }
     ASSERT_GT(start, 0u) << "no replay was shown";
+    const nlohmann::json& left = with.lines[start - 1]["values"];
+    EXPECT_EQ(left["LevelCompletedPanel:active"], true) << "the replay was asked on the panel";
     size_t end = start;
     while (end < with.lines.size() && with.lines[end]["frame"].get<uint64_t>() <= before) ++end;
     bool bulletTime = false;
     for (size_t i = start; i < end; ++i)
         bulletTime = bulletTime || with.lines[i]["values"]["time.scale"].get<double>() < 0.5;
     EXPECT_TRUE(bulletTime) << "the shot's action camera in bullet time";
+    EXPECT_EQ(with.lines[start]["values"]["LevelCompletedPanel:active"], false);
     EXPECT_EQ(with.lines[end - 1]["values"]["LevelCompletedPanel:active"], true)
         << "the replay goes on to the panel";
-    EXPECT_LT(end, with.lines.size()) << "the run goes on after the replay";
-    EXPECT_EQ(with.lines.back()["values"]["LevelCompletedPanel:active"], true)
-        << "back to the panel";
 
+    // Back at the panel as it was: the same level, completed, time standing still at the same
+    // game time.
+    ASSERT_LT(end, with.lines.size()) << "the run goes on after the replay";
+    const nlohmann::json& back = with.lines[end]["values"];
+    for (const char* key :
+         {"LevelCompletedPanel:active", "time.scale", "time.game", "settings.L1", "scene.name"})
+        EXPECT_EQ(back[key], left[key]) << key;
+
+    // The panel's "Next" works after it, as without it.
+    EXPECT_EQ(with.lines.back()["values"]["scene.name"], "L1-2");
+    EXPECT_EQ(without.lines.back()["values"]["scene.name"], "L1-2");
     // Nothing stored changed for it: the same values as the run that did not ask for it.
     EXPECT_EQ(with.stored, without.stored);
 }
