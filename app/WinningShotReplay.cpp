@@ -365,7 +365,8 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
     auto& input = engine->Service<engine::InputSystem>();
     render.SetDrawing(false);
     sound.Mute(true);
-    SteadyTime::time_point pumped = SteadyTime::now();
+    const SteadyTime::time_point resimulated = SteadyTime::now();
+    SteadyTime::time_point pumped = resimulated;
     while (!player.Done()) {
         if (SteadyTime::now() - pumped >= Seconds(kPumpEvery)) {
             pumped = SteadyTime::now();
@@ -378,6 +379,10 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
         engine->Frame();
     }
 
+    engine::Log::Write(
+        fmt::format("Replay: the run made again unseen ({} frames, {:.1f} s of play) in {:.3f} s",
+                    player.Frames(), engine->Clock().real,
+                    std::chrono::duration<double>(SteadyTime::now() - resimulated).count()));
     // The run goes on from here: its own clock, its own store, its recording.
     handover.GoLive();
     auto replayed = engine->ReplaceSettings(std::make_unique<engine::StoredSettings>(
