@@ -349,6 +349,7 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
 
     // The run again, unseen, to the frame it was left at; the window keeps the replay's last
     // picture and answers its events meanwhile (the player's input is no part of the run).
+    const SteadyTime::time_point resimulated = SteadyTime::now();
     auto clock =
         std::make_unique<HandoverClock>(std::make_unique<ReplayPlayer>(replay),
                                         replays.MakeClock(std::make_unique<engine::SteadyClock>()));
@@ -365,8 +366,7 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
     auto& input = engine->Service<engine::InputSystem>();
     render.SetDrawing(false);
     sound.Mute(true);
-    const SteadyTime::time_point resimulated = SteadyTime::now();
-    SteadyTime::time_point pumped = resimulated;
+    SteadyTime::time_point pumped = SteadyTime::now();
     while (!player.Done()) {
         if (SteadyTime::now() - pumped >= Seconds(kPumpEvery)) {
             pumped = SteadyTime::now();
@@ -379,10 +379,11 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
         engine->Frame();
     }
 
-    engine::Log::Write(
-        fmt::format("Replay: the run made again unseen ({} frames, {:.1f} s of play) in {:.3f} s",
-                    player.Frames(), engine->Clock().real,
-                    std::chrono::duration<double>(SteadyTime::now() - resimulated).count()));
+    engine::Log::Write(fmt::format(
+        "Replay: the run made again unseen ({} frames, {:.1f} s of play) in {:.3f} s, the "
+        "engine and its first scene included",
+        player.Frames(), engine->Clock().real,
+        std::chrono::duration<double>(SteadyTime::now() - resimulated).count()));
     // The run goes on from here: its own clock, its own store, its recording.
     handover.GoLive();
     auto replayed = engine->ReplaceSettings(std::make_unique<engine::StoredSettings>(
