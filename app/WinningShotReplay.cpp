@@ -207,6 +207,18 @@ private:
     engine::ServiceOptions saved_;
 };
 
+/// The run's own ways out (a store's address opened, the display kept awake) for an engine
+/// made with the recording services, when the run was made with the live ones. Its adverts stay
+/// recorded: the game holds adverts made by the recording network and cannot be handed others.
+void OpenTheWaysOut(engine::Engine& engine, const engine::ServiceOptions& run) {
+    if (run.mode != engine::ServiceMode::Live) return;
+    auto& services = engine.Service<engine::PlatformServices>();
+    services.SetUrlOpener(std::make_unique<engine::UrlOpener>());
+    auto device = std::make_unique<engine::DeviceFacts>(true);
+    device->SetSleepTimeout(services.Device().SleepTimeout());
+    services.SetDeviceFacts(std::move(device));
+}
+
 /// Plays `replay` in a fresh engine: unseen and unheard up to `from`, then on screen at the
 /// recorded pace up to `until` (s of the recording's real time), or until the player leaves it
 /// (Escape, the window closed). While the window is away the replay holds still.
@@ -341,6 +353,7 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
     if (auto* bad = std::get_if<ReplayError>(&decoded)) return bad->text;
     const Replay& replay = std::get<Replay>(decoded);
     const std::string left = RunStateText(*engine);
+    const engine::ServiceOptions runServices = engine::PlatformServices::StartOptions();
 
     RecordingServices services;
     recorder->Pause();
@@ -396,6 +409,7 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
     if (const std::string diff = FirstDifference(left, RunStateText(*engine)); !diff.empty())
         engine::ErrorLog::Write("Replay: the run came back in another state than it was left in: " +
                                 diff);
+    OpenTheWaysOut(*engine, runServices);
     recorder->Resume(*engine);
     // The recording's last frame holds the click being answered; it asked again when re-run.
     game::ReplayButton::TakeRequest();

@@ -512,12 +512,15 @@ struct PanelRun {
     std::vector<nlohmann::json> lines;
     std::map<std::string, std::string> stored;
     std::vector<std::string> started;
+    /// The run's error lines about the replay (none when it came back as it was left).
+    std::vector<std::string> replayErrors;
 };
 
 PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
     const std::string name = replay ? "with" : "without";
     const std::string settings = dir / (name + ".db");
     const std::string trace = dir / (name + ".trace");
+    const std::string errors = dir / (name + ".err");
     WriteText(dir / "panel.script", std::string("3 aim ClayPot1 1\n"
                                                 "3.1 press Fire\n"
                                                 "4.5 release Fire\n") +
@@ -531,7 +534,8 @@ PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
         " " + ARROWTIME_EXE + " --settings " + settings + " --scene L1 --script " +
         dir / "panel.script" +
         " --watch time.scale --watch time.game --watch LevelCompletedPanel:active "
-        "--watch settings.L1 --watch scene.name --every 0.1 2>/dev/null";
+        "--watch settings.L1 --watch scene.name --every 0.1 2>" +
+        errors;
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     PanelRun run;
@@ -543,6 +547,10 @@ PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
     for (const std::string& line : WatchLines(out))
         run.lines.push_back(nlohmann::json::parse(line));
     run.stored = StoredValues(settings);
+    std::ifstream err(errors);
+    for (std::string line; std::getline(err, line);) {
+        if (line.find("Replay") != std::string::npos) run.replayErrors.push_back(line);
+    }
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         const size_t call = line.find("execve(\"");
@@ -597,6 +605,9 @@ TEST(Replay, PanelsReplayShowsTheWinningShotAndStoresNothing) {
     for (const char* key :
          {"LevelCompletedPanel:active", "time.scale", "time.game", "settings.L1", "scene.name"})
         EXPECT_EQ(back[key], left[key]) << key;
+
+    // The run made again was compared with the one left, state and stored values: no error.
+    EXPECT_EQ(with.replayErrors, std::vector<std::string>{});
 
     // The panel's "Next" works after it, as without it.
     EXPECT_EQ(with.lines.back()["values"]["scene.name"], "L1-2");
