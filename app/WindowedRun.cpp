@@ -322,17 +322,14 @@ int RunWindowed(const WindowedOptions& options) {
             wo.watch = options.watch;
             wo.every = options.every;
             const std::string error = winningShot.Show(engine, window, replays, wo);
-            if (!error.empty())
-                std::cerr << "Replay: the winning shot is not shown: " << error << '\n';
+            if (!error.empty()) std::cerr << "Replay: " << error << '\n';
             if (!engine) {
                 status = 1;
                 break;
             }
         }
     }
-    if (!engine) {
-        return status;
-    }
+    if (!engine) return status;
     if (status == 0) printer.AtEnd(*engine);
     if (printer.Error()) {
         std::cerr << *printer.Error() << '\n';

@@ -348,9 +348,11 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
                                     ReplaySession& replays, const WinningShotOptions& options) {
     ReplayRecorder* recorder = replays.Recorder();
     const std::optional<std::pair<double, double>> part = ShownPart();
-    if (!recorder || !part || !engine) return "the level has no winning shot to show";
+    if (!recorder || !part || !engine)
+        return "the winning shot is not shown: the level has no released shot and open panel";
     auto decoded = DecodeReplay(recorder->Bytes(), "the run so far");
-    if (auto* bad = std::get_if<ReplayError>(&decoded)) return bad->text;
+    if (auto* bad = std::get_if<ReplayError>(&decoded))
+        return "the winning shot is not shown: " + bad->text;
     const Replay& replay = std::get<Replay>(decoded);
     const std::string left = RunStateText(*engine);
     const engine::ServiceOptions runServices = engine::PlatformServices::StartOptions();
@@ -359,6 +361,7 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
     recorder->Pause();
     TearDown(engine);
     std::string error = ShowPart(replay, part->first, part->second, window, options);
+    if (!error.empty()) error = "the winning shot is not shown whole: " + error;
 
     // The run again, unseen, to the frame it was left at; the window keeps the replay's last
     // picture and answers its events meanwhile (the player's input is no part of the run).
