@@ -321,6 +321,7 @@ void WinningShotReplay::AfterFrame(engine::Engine& engine) {
         bow_ = nullptr;
         released_.reset();
         panelOpened_.reset();
+        panelSeenHidden_ = false;
     }
     const double now = engine.Clock().real;
     if (game::FPSPlayer* player = game::FindPlayer()) {
@@ -335,8 +336,12 @@ void WinningShotReplay::AfterFrame(engine::Engine& engine) {
             }
         }
     }
+    // The panel opens when it is seen shown after being seen hidden: a scene loaded by another
+    // one is first seen before its panel's first frame has hidden it.
     const auto& panel = game::LevelCompletionGUIManager::Instance;
-    if (!panelOpened_ && panel && panel->Object().ActiveSelf()) panelOpened_ = now;
+    const bool shown = panel && panel->Object().ActiveSelf();
+    if (!panelOpened_ && shown && panelSeenHidden_) panelOpened_ = now;
+    panelSeenHidden_ = panelSeenHidden_ || !shown;
 }
 
 std::optional<std::pair<double, double>> WinningShotReplay::ShownPart() const {

@@ -66,6 +66,7 @@ private:
     int shots_ = 0;
     std::optional<double> released_;
     std::optional<double> panelOpened_;
+    bool panelSeenHidden_ = false;
 };
 
 }  // namespace app
