@@ -17,6 +17,11 @@
 #include <sstream>
 
 #include "app/ReplayFile.h"
+#include "app/Script.h"
+#include "app/Types.h"
+#include "app/WinningShotReplay.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/services/PlatformServices.h"
 #include "tests/app/ExeRun.h"
 
 namespace {
@@ -614,4 +619,66 @@ TEST(Replay, PanelsReplayShowsTheWinningShotAndStoresNothing) {
     EXPECT_EQ(without.lines.back()["values"]["scene.name"], "L1-2");
     // Nothing stored changed for it: the same values as the run that did not ask for it.
     EXPECT_EQ(with.stored, without.stored);
+}
+
+namespace {
+
+/// The part of the run the panel's "Replay" would show, after `script` ran for `seconds` on the
+/// fixed 1/60 s clock from L1, as a window run notes it frame by frame.
+std::optional<std::pair<double, double>> ShownPartOf(const std::string& script, double seconds) {
+    app::RegisterAllTypes();
+    app::UseHeadlessSound();
+    engine::PlatformServices::SetStartOptions({engine::ServiceMode::Recording});
+    engine::EngineOptions eo;
+    eo.contentRoot = ARROWTIME_SOURCE_DIR "/content";
+    engine::Engine engine(std::move(eo));
+    app::ConfigureHeadlessPlatform(engine, 1280, 720);
+    engine.StartScene("L1");
+    std::istringstream in(script);
+    app::ScriptRunner runner(app::ParseScript(in));
+    app::AddScriptCommands(runner);
+    app::WinningShotReplay shot;
+    const int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int frame = 1; frame <= frames && !runner.Error(); ++frame) {
+        runner.BeforeFrame(engine, frame / 60.0);
+        engine.Frame();
+        shot.AfterFrame(engine);
+    }
+    EXPECT_FALSE(runner.Error()) << *runner.Error();
+    return shot.ShownPart();
+}
+
+}  // namespace
+
+// What "Replay" shows: from half a second before the release of the shot that won the level on
+// screen (the level's last one before its panel, not a shot of an earlier level of the run) up
+// to the panel; nothing while the level is not won.
+TEST(WinningShot, ShownFromJustBeforeTheLastReleaseToThePanel) {
+    const std::string l1 = "3 aim ClayPot1 1\n3.1 press Fire\n4.5 release Fire\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        double seconds;
+        std::optional<double> release;  ///< the winning release, s; none: nothing to show
+    };
+    const std::vector<Case> cases = {
+        {"L1 won", l1, 16, 4.5},
+        {"L1 not won yet", l1, 6, std::nullopt},
+        {"a weak shot", "3 aim ClayPot1 0.3\n3.1 press Fire\n3.4 release Fire\n", 16, 3.4},
+        // The next level is first seen before its panel has hidden itself.
+        {"the second level of the run",
+         l1 + "16 click NextButton\n22 aim ClayPot1 1\n22.1 press Fire\n23.5 release Fire\n"
+              "33 aim Bottle1 1\n33.1 press Fire\n34.5 release Fire\n",
+         48, 34.5},
+        {"the second level not won yet", l1 + "16 click NextButton\n", 24, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto part = ShownPartOf(c.script, c.seconds);
+        ASSERT_EQ(part.has_value(), c.release.has_value()) << c.name;
+        if (!part) continue;
+        // The release is seen at the end of the frame it is made in.
+        EXPECT_NEAR(part->first, *c.release - app::WinningShotReplay::kLeadIn, 1.5 / 60) << c.name;
+        EXPECT_GT(part->second, *c.release + 1) << c.name << ": the break and the panel after it";
+        EXPECT_LT(part->second, c.seconds) << c.name;
+    }
 }
