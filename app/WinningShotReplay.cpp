@@ -190,13 +190,18 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     }
 }
 
-/// The recording services for every engine made here: a replay requests no advert and opens
-/// no address. The run's own options come back when this goes.
+/// The recording services for an engine made here: a replay requests no advert and opens no
+/// address. With `ads`, the engine's ad network is made by it. The run's own options come back
+/// when this goes.
 class RecordingServices {
 public:
-    RecordingServices() : saved_(engine::PlatformServices::StartOptions()) {
+    explicit RecordingServices(
+        std::function<std::unique_ptr<engine::TimedAdNetwork>(const engine::AdSettings&)> ads =
+            nullptr)
+        : saved_(engine::PlatformServices::StartOptions()) {
         engine::ServiceOptions recording;
         recording.mode = engine::ServiceMode::Recording;
+        recording.ads = std::move(ads);
         engine::PlatformServices::SetStartOptions(recording);
     }
     ~RecordingServices() { engine::PlatformServices::SetStartOptions(saved_); }
@@ -208,8 +213,8 @@ private:
 };
 
 /// The run's own ways out (a store's address opened, the display kept awake) for an engine
-/// made with the recording services, when the run was made with the live ones. Its adverts stay
-/// recorded: the game holds adverts made by the recording network and cannot be handed others.
+/// made with the recording services, when the run was made with the live ones. Its adverts go
+/// live separately (ResimulatedAds::GoLive).
 void OpenTheWaysOut(engine::Engine& engine, const engine::ServiceOptions& run) {
     if (run.mode != engine::ServiceMode::Live) return;
     auto& services = engine.Service<engine::PlatformServices>();
@@ -299,6 +304,22 @@ std::string ShowPart(const Replay& replay, double from, double until, engine::Wi
 
 }  // namespace
 
+void ResimulatedAds::Show(std::string_view placement, Watched watched) {
+    if (live_) {
+        HouseAds::Show(placement, std::move(watched));
+    } else {
+        CountCard();
+    }
+}
+
+void ResimulatedAds::PresentInterstitial(const std::string& unitId) {
+    if (live_) {
+        HouseAds::PresentInterstitial(unitId);
+    } else {
+        CountCard();
+    }
+}
+
 std::string RunStateText(engine::Engine& engine) {
     const engine::TimeState& t = engine.Clock();
     std::string text = fmt::format("time real {} game {} scale {}\nscene {}\n", t.real, t.game,
@@ -361,12 +382,31 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
     const Replay& replay = std::get<Replay>(decoded);
     const std::string left = RunStateText(*engine);
     const engine::ServiceOptions runServices = engine::PlatformServices::StartOptions();
+    // The live network's draws, cards and cap, which the run made again must come back with.
+    const engine::HouseAds* house = engine->Service<engine::PlatformServices>().House();
+    const std::optional<engine::HouseAds::Tally> liveAds =
+        house ? std::optional(house->Save()) : std::nullopt;
 
-    RecordingServices services;
     recorder->Pause();
     TearDown(engine);
-    std::string error = ShowPart(replay, part->first, part->second, window, options);
+    std::string error;
+    {
+        RecordingServices services;
+        error = ShowPart(replay, part->first, part->second, window, options);
+    }
     if (!error.empty()) error = "the winning shot is not shown whole: " + error;
+
+    // A run with live adverts is made again with its own network, silent until it is handed
+    // back; the game's interstitials then belong to a network that shows them.
+    ResimulatedAds* ads = nullptr;
+    RecordingServices services(
+        liveAds ? std::function([&ads](const engine::AdSettings& settings)
+                                    -> std::unique_ptr<engine::TimedAdNetwork> {
+            auto made = std::make_unique<ResimulatedAds>(settings, engine::Random::kDefaultSeed);
+            ads = made.get();
+            return made;
+        })
+                : nullptr);
 
     // The run again, unseen, to the frame it was left at; the window keeps the replay's last
     // picture and answers its events meanwhile (the player's input is no part of the run).
@@ -418,6 +458,14 @@ std::string WinningShotReplay::Show(std::unique_ptr<engine::Engine>& engine, eng
         engine::ErrorLog::Write("Replay: the run came back in another state than it was left in: " +
                                 diff);
     OpenTheWaysOut(*engine, runServices);
+    if (ads && liveAds) {
+        if (ads->Save() != *liveAds)
+            engine::ErrorLog::Write(
+                "Replay: the run's ad network came back otherwise (its draws, cards or last "
+                "interstitial); it carries on as it was left");
+        ads->Restore(*liveAds);
+        ads->GoLive();
+    }
     recorder->Resume(*engine);
     // The recording's last frame holds the click being answered; it asked again when re-run.
     game::ReplayButton::TakeRequest();

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/services/HouseAds.h"
+
 namespace engine {
 class Engine;
 class Window;
@@ -27,6 +29,25 @@ class Window;
 namespace app {
 
 class ReplaySession;
+
+/// The ad network of a run made again from its recording: the run's own network, with its
+/// seed, so every load is answered as it was when recorded and the game's interstitials are
+/// the network's own; but nothing is put on the screen (no card, no video: a shown one is only
+/// counted) until GoLive, when the run is handed back to the player and its adverts show again.
+class ResimulatedAds : public engine::HouseAds {
+public:
+    using HouseAds::HouseAds;
+
+    void Show(std::string_view placement, Watched watched) override;
+    bool Live() const { return live_; }
+    void GoLive() { live_ = true; }
+
+protected:
+    void PresentInterstitial(const std::string& unitId) override;
+
+private:
+    bool live_ = false;
+};
 
 /// What the winning shot's replay needs of the run it interrupts.
 struct WinningShotOptions {

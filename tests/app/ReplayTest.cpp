@@ -22,6 +22,7 @@
 #include "app/WinningShotReplay.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/services/PlatformServices.h"
+#include "platform/engine/ui/UiTypes.h"
 #include "tests/app/ExeRun.h"
 
 namespace {
@@ -681,4 +682,99 @@ TEST(WinningShot, ShownFromJustBeforeTheLastReleaseToThePanel) {
         EXPECT_GT(part->second, *c.release + 1) << c.name << ": the break and the panel after it";
         EXPECT_LT(part->second, c.seconds) << c.name;
     }
+}
+
+namespace {
+
+engine::AdSettings UncappedAds() {
+    engine::AdSettings s;
+    s.minIntervalSeconds = 0;
+    s.firstDelaySeconds = 0;
+    s.houseLoadMinSeconds = 0.5;
+    s.houseLoadMaxSeconds = 1.5;
+    s.houseLoadFailChance = 0.3;
+    s.houseInterstitialCountdown = 5;
+    s.houseVideoCountdown = 15;
+    return s;
+}
+
+}  // namespace
+
+// A run made again from its recording gets its adverts from a network that shows nothing while
+// the run is re-simulated, answers its loads as the run's own network did (same draws, cards
+// and cap), and shows the game's interstitials and videos again once the run is handed back:
+// the interstitial the game made before the hand-back included.
+TEST(WinningShot, RunMadeAgainShowsNoAdvertUntilHandedBackAndThenShowsThem) {
+    engine::RegisterUiTypes();
+    double now = 0, wall = 0;
+    app::ResimulatedAds* made = nullptr;
+    engine::ServiceOptions so;
+    so.ads = [&](const engine::AdSettings&) -> std::unique_ptr<engine::TimedAdNetwork> {
+        auto ads = std::make_unique<app::ResimulatedAds>(
+            UncappedAds(), 3, [&now] { return now; }, [&wall] { return wall; });
+        made = ads.get();
+        return ads;
+    };
+    engine::PlatformServices::SetStartOptions(so);
+    engine::EngineOptions eo;
+    eo.contentRoot = ARROWTIME_SOURCE_DIR "/tests/services/content";
+    auto engine = std::make_unique<engine::Engine>(std::move(eo));
+    engine->StartScene(0);
+    auto& services = engine->Service<engine::PlatformServices>();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(services.House(), made);
+    // The run as its own network played it, for the draws and the cap.
+    engine::HouseAds own(
+        UncappedAds(), 3, [&now] { return now; }, [&wall] { return wall; });
+
+    // Re-simulating: loads answered, shows counted, nothing put up and nothing watched.
+    bool watched = false;
+    std::unique_ptr<engine::Interstitial> kept;
+    for (int i = 0; i < 6; ++i) {
+        now = i * 10.0;
+        std::unique_ptr<engine::Interstitial> ad = services.Ads().CreateInterstitial("unit");
+        std::unique_ptr<engine::Interstitial> theirs = own.CreateInterstitial("unit");
+        ad->LoadAd(engine::AdRequest::Default());
+        theirs->LoadAd(engine::AdRequest::Default());
+        now += 2;
+        EXPECT_EQ(ad->IsLoaded(), theirs->IsLoaded()) << "load " << i;
+        if (!ad->IsLoaded()) continue;
+        ad->Show();
+        EXPECT_FALSE(services.HoldsGame()) << "load " << i;
+        EXPECT_FALSE(made->CardShowing()) << "load " << i;
+        theirs->Show();
+        ASSERT_TRUE(own.CardShowing()) << "load " << i;
+        wall += 5;
+        own.Close();
+    }
+    EXPECT_TRUE(made->Save() == own.Save());
+    services.Videos().Show("video", [&watched] { watched = true; });
+    wall += 100;
+    made->Tick();
+    EXPECT_FALSE(made->CardShowing());
+    EXPECT_FALSE(watched);
+    ASSERT_GT(made->CardsShown(), 0);
+    // Made before the hand-back and loaded then, as the panel's interstitial is.
+    now = 100;
+    kept = services.Ads().CreateInterstitial("unit");
+    do {
+        kept->LoadAd(engine::AdRequest::Default());
+        now += 2;
+    } while (!kept->IsLoaded());
+
+    made->GoLive();
+    kept->Show();
+    EXPECT_TRUE(made->CardShowing());
+    EXPECT_TRUE(services.HoldsGame());
+    wall += 5;
+    made->Close();
+    ASSERT_FALSE(made->CardShowing());
+    services.Videos().Show("video", [&watched] { watched = true; });
+    EXPECT_TRUE(services.HoldsGame());
+    wall += 15;
+    made->Tick();
+    EXPECT_TRUE(watched);
+    made->Close();
+    engine.reset();
+    engine::PlatformServices::SetStartOptions({});
 }
