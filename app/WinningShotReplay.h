@@ -12,7 +12,8 @@
 // The engine is deterministic on its recorded steps and input, so the state of step 3 is the one
 // torn down in step 1; the two are compared and a difference is an error line. Nothing is stored
 // for the replay, it shows no advert and opens no address: both replaying engines use the
-// recording services and a store of their own.
+// recording services and a store of their own. The run made again in step 3 has the run's own
+// ad network, silent until the hand-back (ResimulatedAds), so its adverts show again after it.
 
 #include <memory>
 #include <optional>
