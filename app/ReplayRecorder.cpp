@@ -56,6 +56,15 @@ void ReplayRecorder::Attach(engine::Engine& engine, const std::string& scene) {
     gActive = this;
 }
 
+void ReplayRecorder::Pause() {
+    if (gActive == this) gActive = nullptr;
+}
+
+void ReplayRecorder::Resume(engine::Engine& engine) {
+    engine.Service<engine::InputSystem>().SetRecorder(this);
+    gActive = this;
+}
+
 ReplayRecorder* ReplayRecorder::Active() {
     return gActive;
 }

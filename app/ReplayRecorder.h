@@ -40,6 +40,12 @@ public:
     /// Before the first scene (`scene`) starts: takes the stored values the run starts with,
     /// listens to the input system and becomes Active(). The engine goes before the recorder.
     void Attach(engine::Engine& engine, const std::string& scene);
+    /// Stops taking anything in: the engine it listens to is going away, and whatever runs
+    /// meanwhile (a replay of the run itself) is no part of the run.
+    void Pause();
+    /// Goes on recording from the frames recorded so far, listening to `engine` (one that has
+    /// run those frames again and takes the run over).
+    void Resume(engine::Engine& engine);
 
     /// Before each frame (after the script's and the bot's commands): the time scale and the
     /// screen size the frame starts with.

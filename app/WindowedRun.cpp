@@ -1,7 +1,6 @@
 #include "app/WindowedRun.h"
 
 #include <SDL.h>
-#include <fmt/format.h>
 
 #include <chrono>
 #include <iostream>
@@ -229,6 +228,11 @@ int RunWindowed(const WindowedOptions& options) {
     bool ahead = showFrom > 0;
     if (ahead) sound.Mute(true);
     while (!window.QuitRequested()) {
+        // The panel's "Replay" hands the run on to an engine made again: its services are
+        // looked up afresh each frame.
+        auto& input = engine->Service<engine::InputSystem>();
+        auto& render = engine->Service<engine::RenderSystem>();
+        auto& sound = engine->Service<engine::AudioSystem>();
         if (player && player->Done()) break;
         if (player && options.replayUntil &&
             player->NextFrameTime(*engine) > *options.replayUntil + 1e-9)
@@ -326,37 +330,30 @@ int RunWindowed(const WindowedOptions& options) {
         if (printer.Error()) break;
         winningShot.AfterFrame(*engine);
         // The panel's "Replay": only a run the player plays shows it (a screenshot's or a
-        // replay's frames must stay as recorded).
-        if (game::ReplayButton::TakeRequest() && !capture && !player && replays.Recorder()) {
-            sound.Mute(true);
-            std::vector<std::string> extra;
-            if (options.fullscreen) extra.push_back("--fullscreen");
-            for (const std::string& w : options.watch) extra.insert(extra.end(), {"--watch", w});
-            if (options.every)
-                extra.insert(extra.end(), {"--every", fmt::format("{}", *options.every)});
-            const std::string error =
-                winningShot.Show(*replays.Recorder(), options.contentRoot, extra, [&window] {
-                    // This window holds still meanwhile: its events are read and dropped.
-                    window.PollEvents([](const SDL_Event&) {}, [](engine::WindowEvent) {});
-                });
-            if (!error.empty())
-                std::cerr << "Replay: the winning shot is not shown: " << error << '\n';
-            // The replay's window had the focus: this one takes it back, else it would hold
-            // still as a window in the background does.
-            SDL_RaiseWindow(window.Handle());
-            SDL_SetWindowInputFocus(window.Handle());
-            sound.Mute(false);
-            input.ReleaseAll();
-            engine->Source().Skip();
+        // replay's frames must stay as recorded, and the bot's state is of its own engine).
+        if (game::ReplayButton::TakeRequest() && !capture && !player && !autoplay &&
+            replays.Recorder()) {
+            WinningShotOptions wo;
+            wo.contentRoot = options.contentRoot;
+            wo.settings = settings;
+            wo.watch = options.watch;
+            wo.every = options.every;
+            const std::string error = winningShot.Show(engine, window, replays, wo);
+            if (!error.empty()) std::cerr << "Replay: " << error << '\n';
+            if (!engine) {
+                status = 1;
+                break;
+            }
         }
     }
+    if (!engine) return status;
     if (status == 0) printer.AtEnd(*engine);
     if (printer.Error()) {
         std::cerr << *printer.Error() << '\n';
         status = kExitBadInput;
     }
     if (!replays.Finish(*engine, std::cerr) && status == 0) status = kExitBadInput;
-    render.DetachWindow();
+    engine->Service<engine::RenderSystem>().DetachWindow();
     engine.reset();
     return status;
 }

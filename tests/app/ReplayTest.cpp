@@ -17,6 +17,12 @@
 #include <sstream>
 
 #include "app/ReplayFile.h"
+#include "app/Script.h"
+#include "app/Types.h"
+#include "app/WinningShotReplay.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/services/PlatformServices.h"
+#include "platform/engine/ui/UiTypes.h"
 #include "tests/app/ExeRun.h"
 
 namespace {
@@ -504,24 +510,38 @@ std::map<std::string, std::string> StoredValues(const std::string& path) {
     return values;
 }
 
-/// A window run of L1 that breaks the pot and, when `replay`, clicks the completed panel's
-/// "Replay"; its watch lines and its settings' stored values.
+/// A window run of L1 that breaks the pot, when `replay` clicks the completed panel's "Replay",
+/// and then goes on to the next level with the panel's "Next"; its watch lines, its settings'
+/// stored values and the programs it started (traced, so that a second process of the game
+/// shows).
 struct PanelRun {
     std::vector<nlohmann::json> lines;
     std::map<std::string, std::string> stored;
+    std::vector<std::string> started;
+    /// The run's error lines about the replay (none when it came back as it was left).
+    std::vector<std::string> replayErrors;
 };
 
 PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
-    const std::string settings = dir / (replay ? "with.db" : "without.db");
+    const std::string name = replay ? "with" : "without";
+    const std::string settings = dir / (name + ".db");
+    const std::string trace = dir / (name + ".trace");
+    const std::string errors = dir / (name + ".err");
     WriteText(dir / "panel.script", std::string("3 aim ClayPot1 1\n"
                                                 "3.1 press Fire\n"
                                                 "4.5 release Fire\n") +
-                                        (replay ? "18 click ReplayButton\n" : "") + "21 quit\n");
-    const std::string cmd = std::string(ARROWTIME_WITH_DISPLAY " ") + ARROWTIME_EXE +
-                            " --settings " + settings + " --scene L1 --script " +
-                            dir / "panel.script" +
-                            " --watch time.scale --watch LevelCompletedPanel:active "
-                            "--watch settings.L1 --every 0.1 2>/dev/null";
+                                        (replay ? "18 click ReplayButton\n" : "") +
+                                        "20 click NextButton\n"
+                                        "24 quit\n");
+    // The leak check stops every thread to look, which a traced process cannot do.
+    const std::string cmd =
+        std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ") +
+        ARROWTIME_WITH_DISPLAY " strace -f -qq --seccomp-bpf -e trace=execve,execveat -o " + trace +
+        " " + ARROWTIME_EXE + " --settings " + settings + " --scene L1 --script " +
+        dir / "panel.script" +
+        " --watch time.scale --watch time.game --watch LevelCompletedPanel:active "
+        "--watch settings.L1 --watch scene.name --every 0.1 2>" +
+        errors;
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     PanelRun run;
@@ -533,6 +553,18 @@ PanelRun PlayL1InAWindow(const Scratch& dir, bool replay) {
     for (const std::string& line : WatchLines(out))
         run.lines.push_back(nlohmann::json::parse(line));
     run.stored = StoredValues(settings);
+    std::ifstream err(errors);
+    for (std::string line; std::getline(err, line);) {
+        if (line.find("Replay") != std::string::npos) run.replayErrors.push_back(line);
+    }
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const size_t call = line.find("execve(\"");
+        // Only programs that started: a search along the path fails for the names it tries.
+        if (call == std::string::npos || line.find("= 0") == std::string::npos) continue;
+        const size_t from = call + 8;
+        run.started.push_back(line.substr(from, line.find('"', from) - from));
+    }
     return run;
 }
 
@@ -544,10 +576,14 @@ TEST(Replay, PanelsReplayShowsTheWinningShotAndStoresNothing) {
     const PanelRun with = PlayL1InAWindow(dir, true);
     ASSERT_FALSE(without.lines.empty());
     ASSERT_FALSE(with.lines.empty());
-    EXPECT_EQ(with.lines.back()["values"]["settings.L1"], 1) << "the level was completed";
 
-    // The replay's own lines (its watches follow the run's) start again from the first frame and
-    // end where the panel opened; the run's own lines go on after them.
+    // One process: the game started once and no other copy of it (nor anything else that ran).
+    const std::string exe = fs::canonical(ARROWTIME_EXE).string();
+    EXPECT_EQ(with.started, std::vector<std::string>{exe});
+    EXPECT_EQ(without.started, std::vector<std::string>{exe});
+
+    // The replay's lines (its watches follow the run's) start again from an early frame of the
+    // level and end where the panel opened; the run's own lines go on after them.
     size_t start = 0;
     uint64_t before = 0;
     for (size_t i = 0; i < with.lines.size() && !start; ++i) {
@@ -556,18 +592,189 @@ TEST(Replay, PanelsReplayShowsTheWinningShotAndStoresNothing) {
         before = std::max(before, frame);
     }
     ASSERT_GT(start, 0u) << "no replay was shown";
+    const nlohmann::json& left = with.lines[start - 1]["values"];
+    EXPECT_EQ(left["LevelCompletedPanel:active"], true) << "the replay was asked on the panel";
     size_t end = start;
     while (end < with.lines.size() && with.lines[end]["frame"].get<uint64_t>() <= before) ++end;
     bool bulletTime = false;
     for (size_t i = start; i < end; ++i)
         bulletTime = bulletTime || with.lines[i]["values"]["time.scale"].get<double>() < 0.5;
     EXPECT_TRUE(bulletTime) << "the shot's action camera in bullet time";
+    EXPECT_EQ(with.lines[start]["values"]["LevelCompletedPanel:active"], false);
     EXPECT_EQ(with.lines[end - 1]["values"]["LevelCompletedPanel:active"], true)
         << "the replay goes on to the panel";
-    EXPECT_LT(end, with.lines.size()) << "the run goes on after the replay";
-    EXPECT_EQ(with.lines.back()["values"]["LevelCompletedPanel:active"], true)
-        << "back to the panel";
 
+    // Back at the panel as it was: the same level, completed, time standing still at the same
+    // game time.
+    ASSERT_LT(end, with.lines.size()) << "the run goes on after the replay";
+    const nlohmann::json& back = with.lines[end]["values"];
+    for (const char* key :
+         {"LevelCompletedPanel:active", "time.scale", "time.game", "settings.L1", "scene.name"})
+        EXPECT_EQ(back[key], left[key]) << key;
+
+    // The run made again was compared with the one left, state and stored values: no error.
+    EXPECT_EQ(with.replayErrors, std::vector<std::string>{});
+
+    // The panel's "Next" works after it, as without it.
+    EXPECT_EQ(with.lines.back()["values"]["scene.name"], "L1-2");
+    EXPECT_EQ(without.lines.back()["values"]["scene.name"], "L1-2");
     // Nothing stored changed for it: the same values as the run that did not ask for it.
     EXPECT_EQ(with.stored, without.stored);
+}
+
+namespace {
+
+/// The part of the run the panel's "Replay" would show, after `script` ran for `seconds` on the
+/// fixed 1/60 s clock from L1, as a window run notes it frame by frame.
+std::optional<std::pair<double, double>> ShownPartOf(const std::string& script, double seconds) {
+    app::RegisterAllTypes();
+    app::UseHeadlessSound();
+    engine::PlatformServices::SetStartOptions({engine::ServiceMode::Recording});
+    engine::EngineOptions eo;
+    eo.contentRoot = ARROWTIME_SOURCE_DIR "/content";
+    engine::Engine engine(std::move(eo));
+    app::ConfigureHeadlessPlatform(engine, 1280, 720);
+    engine.StartScene("L1");
+    std::istringstream in(script);
+    app::ScriptRunner runner(app::ParseScript(in));
+    app::AddScriptCommands(runner);
+    app::WinningShotReplay shot;
+    const int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int frame = 1; frame <= frames && !runner.Error(); ++frame) {
+        runner.BeforeFrame(engine, frame / 60.0);
+        engine.Frame();
+        shot.AfterFrame(engine);
+    }
+    EXPECT_FALSE(runner.Error()) << *runner.Error();
+    return shot.ShownPart();
+}
+
+}  // namespace
+
+// What "Replay" shows: from half a second before the release of the shot that won the level on
+// screen (the level's last one before its panel, not a shot of an earlier level of the run) up
+// to the panel; nothing while the level is not won.
+TEST(WinningShot, ShownFromJustBeforeTheLastReleaseToThePanel) {
+    const std::string l1 = "3 aim ClayPot1 1\n3.1 press Fire\n4.5 release Fire\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        double seconds;
+        std::optional<double> release;  ///< the winning release, s; none: nothing to show
+    };
+    const std::vector<Case> cases = {
+        {"L1 won", l1, 16, 4.5},
+        {"L1 not won yet", l1, 6, std::nullopt},
+        {"a weak shot", "3 aim ClayPot1 0.3\n3.1 press Fire\n3.4 release Fire\n", 16, 3.4},
+        // The next level is first seen before its panel has hidden itself.
+        {"the second level of the run",
+         l1 + "16 click NextButton\n22 aim ClayPot1 1\n22.1 press Fire\n23.5 release Fire\n"
+              "33 aim Bottle1 1\n33.1 press Fire\n34.5 release Fire\n",
+         48, 34.5},
+        {"the second level not won yet", l1 + "16 click NextButton\n", 24, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto part = ShownPartOf(c.script, c.seconds);
+        ASSERT_EQ(part.has_value(), c.release.has_value()) << c.name;
+        if (!part) continue;
+        // The release is seen at the end of the frame it is made in.
+        EXPECT_NEAR(part->first, *c.release - app::WinningShotReplay::kLeadIn, 1.5 / 60) << c.name;
+        EXPECT_GT(part->second, *c.release + 1) << c.name << ": the break and the panel after it";
+        EXPECT_LT(part->second, c.seconds) << c.name;
+    }
+}
+
+namespace {
+
+engine::AdSettings UncappedAds() {
+    engine::AdSettings s;
+    s.minIntervalSeconds = 0;
+    s.firstDelaySeconds = 0;
+    s.houseLoadMinSeconds = 0.5;
+    s.houseLoadMaxSeconds = 1.5;
+    s.houseLoadFailChance = 0.3;
+    s.houseInterstitialCountdown = 5;
+    s.houseVideoCountdown = 15;
+    return s;
+}
+
+}  // namespace
+
+// A run made again from its recording gets its adverts from a network that shows nothing while
+// the run is re-simulated, answers its loads as the run's own network did (same draws, cards
+// and cap), and shows the game's interstitials and videos again once the run is handed back:
+// the interstitial the game made before the hand-back included.
+TEST(WinningShot, RunMadeAgainShowsNoAdvertUntilHandedBackAndThenShowsThem) {
+    engine::RegisterUiTypes();
+    double now = 0, wall = 0;
+    app::ResimulatedAds* made = nullptr;
+    engine::ServiceOptions so;
+    so.ads = [&](const engine::AdSettings&) -> std::unique_ptr<engine::TimedAdNetwork> {
+        auto ads = std::make_unique<app::ResimulatedAds>(
+            UncappedAds(), 3, [&now] { return now; }, [&wall] { return wall; });
+        made = ads.get();
+        return ads;
+    };
+    engine::PlatformServices::SetStartOptions(so);
+    engine::EngineOptions eo;
+    eo.contentRoot = ARROWTIME_SOURCE_DIR "/tests/services/content";
+    auto engine = std::make_unique<engine::Engine>(std::move(eo));
+    engine->StartScene(0);
+    auto& services = engine->Service<engine::PlatformServices>();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(services.House(), made);
+    // The run as its own network played it, for the draws and the cap.
+    engine::HouseAds own(
+        UncappedAds(), 3, [&now] { return now; }, [&wall] { return wall; });
+
+    // Re-simulating: loads answered, shows counted, nothing put up and nothing watched.
+    bool watched = false;
+    std::unique_ptr<engine::Interstitial> kept;
+    for (int i = 0; i < 6; ++i) {
+        now = i * 10.0;
+        std::unique_ptr<engine::Interstitial> ad = services.Ads().CreateInterstitial("unit");
+        std::unique_ptr<engine::Interstitial> theirs = own.CreateInterstitial("unit");
+        ad->LoadAd(engine::AdRequest::Default());
+        theirs->LoadAd(engine::AdRequest::Default());
+        now += 2;
+        EXPECT_EQ(ad->IsLoaded(), theirs->IsLoaded()) << "load " << i;
+        if (!ad->IsLoaded()) continue;
+        ad->Show();
+        EXPECT_FALSE(services.HoldsGame()) << "load " << i;
+        EXPECT_FALSE(made->CardShowing()) << "load " << i;
+        theirs->Show();
+        ASSERT_TRUE(own.CardShowing()) << "load " << i;
+        wall += 5;
+        own.Close();
+    }
+    EXPECT_TRUE(made->Save() == own.Save());
+    services.Videos().Show("video", [&watched] { watched = true; });
+    wall += 100;
+    made->Tick();
+    EXPECT_FALSE(made->CardShowing());
+    EXPECT_FALSE(watched);
+    ASSERT_GT(made->CardsShown(), 0);
+    // Made before the hand-back and loaded then, as the panel's interstitial is.
+    now = 100;
+    kept = services.Ads().CreateInterstitial("unit");
+    do {
+        kept->LoadAd(engine::AdRequest::Default());
+        now += 2;
+    } while (!kept->IsLoaded());
+
+    made->GoLive();
+    kept->Show();
+    EXPECT_TRUE(made->CardShowing());
+    EXPECT_TRUE(services.HoldsGame());
+    wall += 5;
+    made->Close();
+    ASSERT_FALSE(made->CardShowing());
+    services.Videos().Show("video", [&watched] { watched = true; });
+    EXPECT_TRUE(services.HoldsGame());
+    wall += 15;
+    made->Tick();
+    EXPECT_TRUE(watched);
+    made->Close();
+    engine.reset();
+    engine::PlatformServices::SetStartOptions({});
 }

@@ -36,6 +36,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     CurrentSequenceClock() = {};
 }
 
+std::unique_ptr<StoredSettings> Engine::ReplaceSettings(std::unique_ptr<StoredSettings> store) {
+    settings_.swap(store);
+    return store;
+}
+
 Engine::~Engine() {
     if (async_ && async_->worker_.joinable()) async_->worker_.join();
     // Removal steps of everything still alive, then the scenes, then the subsystems.

@@ -122,6 +122,9 @@ public:
     TimeState& Clock() { return time_; }
     ClockSource& Source() { return *clock_; }
     StoredSettings& Settings() { return *settings_; }
+    /// Puts `store` in the place of the stored settings and returns the store it replaces (a
+    /// run re-simulated on a throwaway store takes the player's own store back at its end).
+    std::unique_ptr<StoredSettings> ReplaceSettings(std::unique_ptr<StoredSettings> store);
     const Project& GetProject() const { return project_; }
 
     // --- Scenes ---

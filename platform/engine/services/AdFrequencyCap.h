@@ -20,6 +20,10 @@ public:
     }
     /// An interstitial was shown at real time `now`.
     void NoteShown(double now) { lastShown_ = now; }
+    /// When the last interstitial was shown (real time), if one was.
+    std::optional<double> LastShown() const { return lastShown_; }
+    /// Takes over another cap's last showing (a network carrying on another's run).
+    void SetLastShown(std::optional<double> at) { lastShown_ = at; }
 
 private:
     double minInterval_;

@@ -57,9 +57,26 @@ public:
     /// Cards shown so far.
     int CardsShown() const { return cardsShown_; }
 
+    /// What a network carries from one showing to the next: its draws, its cards, its cap.
+    struct Tally {
+        std::mt19937_64 random;
+        int cardsShown = 0;
+        std::optional<double> lastShown;
+        bool operator==(const Tally&) const = default;
+    };
+    Tally Save() const { return {random_, cardsShown_, Cap().LastShown()}; }
+    /// Carries on from a tally saved from a network of the same settings.
+    void Restore(const Tally& tally) {
+        random_ = tally.random;
+        cardsShown_ = tally.cardsShown;
+        Cap().SetLastShown(tally.lastShown);
+    }
+
 protected:
     std::optional<double> LoadLatency(const std::string& unitId) override;
     void PresentInterstitial(const std::string& unitId) override;
+    /// A card counted as shown without being put up (its run was not on screen).
+    void CountCard() { ++cardsShown_; }
 
 private:
     void PutUpCard(double countdown, Watched watched = nullptr);

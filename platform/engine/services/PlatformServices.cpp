@@ -67,6 +67,7 @@ PlatformServices::PlatformServices(Engine& engine)
         urls_ = std::make_unique<UrlOpener>([](const std::vector<std::string>&) { return true; });
     }
     device_ = std::make_unique<DeviceFacts>(live);
+    if (const auto& make = StartOptionsStorage().ads) ads_ = make(settings_);
 }
 
 PlatformServices::~PlatformServices() = default;

@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include <functional>
 #include <memory>
 
 #include "platform/engine/core/Engine.h"
@@ -30,6 +31,9 @@ enum class ServiceMode { Recording, Live };
 
 struct ServiceOptions {
     ServiceMode mode = ServiceMode::Recording;
+    /// When set, makes the ad network in place of the mode's own (a run carried on from its
+    /// recording brings a network that goes live when the run does).
+    std::function<std::unique_ptr<TimedAdNetwork>(const AdSettings&)> ads = nullptr;
 };
 
 /// The advert settings of a project's build settings: "adAppId", "interstitialUnitId",

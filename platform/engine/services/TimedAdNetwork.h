@@ -32,6 +32,9 @@ public:
 
     const AdSettings& Settings() const { return settings_; }
     double Now() const { return clock_(); }
+    /// The frequency cap this network's interstitials share.
+    AdFrequencyCap& Cap() { return book_->cap; }
+    const AdFrequencyCap& Cap() const { return book_->cap; }
 
     /// The bookkeeping the network's interstitials share with it (they may outlive it).
     struct Book {
