@@ -1,5 +1,11 @@
 #include "app/Types.h"
 
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/RigCommands.h"
 #include "app/Script.h"
 #include "app/UiCommands.h"
@@ -58,6 +64,24 @@ void AddScriptCommands(ScriptRunner& runner) {
 
 bool RunFinished(engine::Engine&) {
     return false;
+}
+
+void UpdateSizes(engine::Window& window, engine::InputSystem& input) {
+    input.SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.Handle(), &w, &h);
+    input.SetWindowSize(w, h);
+}
+
+bool AttachToWindow(engine::Engine& engine, engine::Window& window, std::string& error) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The driver's shader compiler starts up here and keeps a little of what it compiles.
+    __lsan::ScopedDisabler driverStartUp;
+#endif
+    if (!engine.Service<engine::RenderSystem>().AttachWindow(window, &error)) return false;
+    // The interface's renderer is made on its first draw: make it now, with the driver.
+    engine.Service<engine::UiSystem>().Draw(window.DrawableWidth(), window.DrawableHeight());
+    return true;
 }
 
 }  // namespace app

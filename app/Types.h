@@ -2,8 +2,11 @@
 // Wiring of the executable: every module's component classes, and the platform services a
 // run needs.
 
+#include <string>
+
 namespace engine {
 class Engine;
+class InputSystem;
 class Window;
 }  // namespace engine
 
@@ -23,6 +26,14 @@ void UseHeadlessSound();
 
 /// Sets up the platform facts of windowed play.
 void ConfigureWindowedPlatform(engine::Engine& engine, engine::Window& window);
+
+/// Tells the input system the window's sizes: the drawable's pixels and the window's own.
+void UpdateSizes(engine::Window& window, engine::InputSystem& input);
+
+/// Puts the engine's renderer on the window and makes the interface's renderer with the driver
+/// (the interface is laid out for the input system's screen: set it first); false, with
+/// `error`, when the window cannot be drawn in.
+bool AttachToWindow(engine::Engine& engine, engine::Window& window, std::string& error);
 
 /// Adds the script commands of the UI toolkit and the touch rig (click, drag, press...).
 void AddScriptCommands(ScriptRunner& runner);

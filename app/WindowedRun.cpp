@@ -35,13 +35,6 @@ namespace {
 /// The fixed frame length of a screenshot run, s.
 constexpr double kCaptureDt = 1.0 / 60.0;
 
-void UpdateSizes(engine::Window& window, engine::InputSystem& input) {
-    input.SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window.Handle(), &w, &h);
-    input.SetWindowSize(w, h);
-}
-
 engine::Window::OpenResult OpenWindow(const engine::WindowOptions& options) {
 #if defined(__SANITIZE_ADDRESS__)
     // The GL driver keeps a few hundred bytes from its one-time start-up and is unloaded
@@ -177,24 +170,12 @@ int RunWindowed(const WindowedOptions& options) {
     auto& input = engine->Service<engine::InputSystem>();
     auto& render = engine->Service<engine::RenderSystem>();
     auto& sound = engine->Service<engine::AudioSystem>();
+    std::string error;
     // Before anything is drawn: the interface lays itself out for the input system's screen
     // (a replay's as recorded).
     UpdateSizes(window, input);
     if (player) input.SetScreenSize(replays.Width(), replays.Height());
-    std::string error;
-    bool attached = false;
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // The driver's shader compiler starts up here (see OpenWindow).
-        __lsan::ScopedDisabler driverStartUp;
-#endif
-        attached = render.AttachWindow(window, &error);
-        // The interface's renderer is made on its first draw: make it now, with the driver.
-        if (attached)
-            engine->Service<engine::UiSystem>().Draw(window.DrawableWidth(),
-                                                     window.DrawableHeight());
-    }
-    if (!attached) {
+    if (!AttachToWindow(*engine, window, error)) {
         std::cerr << "arrowtime: " << error << '\n';
         return 1;
     }

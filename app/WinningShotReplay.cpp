@@ -74,13 +74,6 @@ private:
     bool live_ = false;
 };
 
-void UpdateSizes(engine::Window& window, engine::InputSystem& input) {
-    input.SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window.Handle(), &w, &h);
-    input.SetWindowSize(w, h);
-}
-
 /// A fresh engine drawing into `window` on `clock`, its services made in the order a window
 /// run makes them (their hooks run in that order, so the frames run as recorded), the first
 /// scene not started yet; null with `error` set when it cannot be made.
@@ -103,21 +96,10 @@ std::unique_ptr<engine::Engine> MakeEngine(const WinningShotOptions& options,
         return nullptr;
     }
     auto& input = engine->Service<engine::InputSystem>();
-    auto& render = engine->Service<engine::RenderSystem>();
+    engine->Service<engine::RenderSystem>();
     engine->Service<engine::AudioSystem>();
     UpdateSizes(window, input);
-    bool attached = false;
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // This renderer's shaders are compiled by the driver, which keeps a little of them.
-        __lsan::ScopedDisabler driverStartUp;
-#endif
-        attached = render.AttachWindow(window, &error);
-        if (attached)
-            engine->Service<engine::UiSystem>().Draw(window.DrawableWidth(),
-                                                     window.DrawableHeight());
-    }
-    if (!attached) return nullptr;
+    if (!AttachToWindow(*engine, window, error)) return nullptr;
     input.StartGamepads();
     ConfigureWindowedPlatform(*engine, window);
     return engine;
