@@ -162,16 +162,8 @@ class Display:
 
 def run_game(game, args, env, what):
     """Runs the game to its end; its standard output."""
-    for attempt in range(2):
-        result = subprocess.run([str(game), *args], env=env, stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True)
-        # The leak checker's own thread tracer sometimes dies at exit on a busy machine while the
-        # driver's threads wind down ("Tracer caught signal 11"): that is the tool failing, not a
-        # leak or the game, so the run is made once more; anything else fails at once.
-        tool_failed = "LeakSanitizer has encountered a fatal error" in result.stderr
-        if result.returncode == 0 or not tool_failed:
-            break
-        print(f"{what}: the leak checker failed at exit; running it once more", file=sys.stderr)
+    result = subprocess.run([str(game), *args], env=env, stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True)
     if result.returncode != 0:
         raise RunFailed(f"{what}: `{game} {' '.join(args)}` exited with status "
                         f"{result.returncode}: {result.stderr.strip()[-800:]}")

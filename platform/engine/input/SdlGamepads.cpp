@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/LoadedLibraries.h"
 #include "platform/engine/core/Log.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ bool SdlGamepads::Start() {
         return false;
     }
     started_ = true;
+    // The device manager's library is loaded by now.
+    KeepThreadLocalLibrariesLoaded();
     return true;
 }
 

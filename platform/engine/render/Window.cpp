@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/engine/core/LoadedLibraries.h"
+
 namespace engine {
 namespace {
 
@@ -113,6 +115,8 @@ Window::OpenResult Window::Open(const WindowOptions& options) {
         return result;
     }
     w->MakeCurrent();
+    // The driver is loaded by now.
+    KeepThreadLocalLibrariesLoaded();
     const int version = epoxy_gl_version();
     if (version < (options.api == GraphicsApi::OpenGLES30 ? 30 : 33)) {
         result.error = fmt::format("the driver gave OpenGL {}.{} where {} is needed", version / 10,
