@@ -205,7 +205,7 @@ private:
     std::vector<uint64_t> ignoredPairs_;
     static constexpr size_t kIgnoredPairsRoom = 64;
     /// How far a kinematic body's broadphase box reaches past its bounds, metres.
-    static constexpr float kKinematicBoundsMargin = 0.1f;
+    static constexpr float kKinematicBoundsMargin = 0.3f;
 
     std::vector<PairEntry> current_;  ///< trigger pairs overlapping in this step
     std::vector<uint64_t> previous_;  ///< keys of the last step's pairs, sorted
