@@ -264,6 +264,11 @@ private:
 struct ReusedShotModel {
     std::optional<ShotModel> model;
     float draw = 0;
+    /// The last aim solved with it: asked again for the same point and draw (the target chosen
+    /// and then aimed at), it is the same answer.
+    std::optional<LookAngles> lastAim;
+    Vec3 lastPoint{0};
+    float lastDraw = 0;
 };
 ReusedShotModel g_reusedModel;
 /// Live ShotModelReuse objects (they nest).
@@ -271,6 +276,7 @@ int g_reuseDepth = 0;
 
 void ForgetReusedModel() {
     g_reusedModel.model.reset();
+    g_reusedModel.lastAim.reset();
 }
 
 /// The lowest arc's pitch for `yaw`, or nullopt when no pitch reaches the point.
@@ -499,7 +505,9 @@ ShotModelReuse::~ShotModelReuse() {
     if (--g_reuseDepth == 0) ForgetReusedModel();
 }
 
-std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
+namespace {
+
+std::string SolveAimAfresh(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
     // A copy: the kept model stays on the slowed steps when this one switches to full ones.
     ShotModel model;
     if (std::string error = ModelFor(engine, std::clamp(draw, 0.0f, 1.0f), model); !error.empty())
@@ -531,6 +539,23 @@ std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& 
     out = {engine::Clamp(yaw, x.low, x.high), engine::Clamp(pitch, y.low, y.high), 0};
     model.Miss(out.yaw, out.pitch, point, &out.flight);
     return {};
+}
+
+}  // namespace
+
+std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
+    ReusedShotModel& kept = g_reusedModel;
+    if (g_reuseDepth > 0 && kept.lastAim && kept.lastPoint == point && kept.lastDraw == draw) {
+        out = *kept.lastAim;
+        return {};
+    }
+    std::string error = SolveAimAfresh(engine, point, draw, out);
+    if (g_reuseDepth > 0 && error.empty()) {
+        kept.lastAim = out;
+        kept.lastPoint = point;
+        kept.lastDraw = draw;
+    }
+    return error;
 }
 
 void AddRigScriptCommands(ScriptRunner& runner, std::shared_ptr<RigPointers> pointers) {

@@ -235,8 +235,8 @@ TEST_F(RigCommandsTest, AnAimedShotHitsTheTargetsCentre) {
 }
 
 TEST_F(RigCommandsTest, AimsSolvedWithTheModelKeptMatchFreshOnesExactly) {
-    // Near and far targets, two draws and a turn of the view in between: a kept model that
-    // ignored the draw or outlived the turn would solve from the wrong launch.
+    // Near and far targets, two draws, the same aim twice and turns of the view in between: a
+    // kept model or answer that ignored the draw or outlived a turn would be wrong.
     Open({10, {{"Near", {1.5f, 0, 5}}, {"Far", {6, 0, 30}}}});
     const Vec3 near = app::TargetCentre(*engine->FindObject("Near"));
     const Vec3 far = app::TargetCentre(*engine->FindObject("Far"));
@@ -245,9 +245,9 @@ TEST_F(RigCommandsTest, AimsSolvedWithTheModelKeptMatchFreshOnesExactly) {
         float draw;
         bool turnFirst;  ///< turn the view before this solve
     };
-    const Step steps[] = {{&far, 1, false},   {&near, 1, false}, {&near, 0.5f, false},
-                          {&far, 1, false},   {&far, 1, true},   {&near, 0.5f, false},
-                          {&near, 0.5f, true}};
+    const Step steps[] = {{&far, 1, false},    {&near, 1, false},   {&near, 0.5f, false},
+                          {&far, 1, false},    {&far, 1, true},     {&near, 0.5f, false},
+                          {&near, 0.5f, true}, {&near, 0.5f, false}};
     auto solveAll = [&](bool keep) {
         // The same start for both passes: the turns set the view, the start puts it back.
         EXPECT_EQ(app::SetLook(*engine, 0, 0), "");
