@@ -265,6 +265,8 @@ int Autoplay::PickTarget(Engine& engine, std::string& why) {
 }
 
 void Autoplay::BeforeFrame(Engine& engine) {
+    // The aims solved below (candidates, the aim command, the lead) share one model of the shot.
+    const ShotModelReuse reuse;
     // Follow-ups of earlier commands first, as the script runner does.
     for (Pending& p : pending_) {
         p.runner->BeforeFrame(engine, 0);

@@ -260,6 +260,25 @@ private:
     Vec3 gravity_{0};
 };
 
+/// The model kept while a ShotModelReuse lives: built for `draw`, dropped when the look turns.
+struct ReusedShotModel {
+    std::optional<ShotModel> model;
+    float draw = 0;
+    /// The last aim solved with it: asked again for the same point and draw (the target chosen
+    /// and then aimed at), it is the same answer.
+    std::optional<LookAngles> lastAim;
+    Vec3 lastPoint{0};
+    float lastDraw = 0;
+};
+ReusedShotModel g_reusedModel;
+/// Live ShotModelReuse objects (they nest).
+int g_reuseDepth = 0;
+
+void ForgetReusedModel() {
+    g_reusedModel.model.reset();
+    g_reusedModel.lastAim.reset();
+}
+
 /// The lowest arc's pitch for `yaw`, or nullopt when no pitch reaches the point.
 std::optional<float> SolvePitch(const ShotModel& model, float yaw, const Vec3& point) {
     // The first pitch, from below, at which the flight passes at or above the point brackets the
@@ -394,6 +413,7 @@ std::string SetLook(Engine& engine, float yaw, float pitch) {
     const float clampedYaw = engine::Clamp(yaw, x.low, x.high);
     const float clampedPitch = engine::Clamp(pitch, y.low, y.high);
     look->SetAngles(clampedYaw, clampedPitch);
+    ForgetReusedModel();
     // The turn is no input event: a replay makes the same write.
     if (ReplayRecorder* recorder = ReplayRecorder::Active())
         recorder->Look(clampedYaw, clampedPitch);
@@ -404,6 +424,7 @@ std::string ApplyLook(Engine& engine, float yaw, float pitch) {
     kit::LookController* look = PlayerLook(engine);
     if (!look) return "no look controller in the level";
     look->SetAngles(yaw, pitch);
+    ForgetReusedModel();
     if (ReplayRecorder* recorder = ReplayRecorder::Active()) recorder->Look(yaw, pitch);
     return {};
 }
@@ -456,9 +477,40 @@ std::string SolveAngles(const ShotModel& model, const Vec3& point, float draw, f
 
 }  // namespace
 
-std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
+namespace {
+
+/// A model of the shot now: the kept one when it was built for the same draw, else a fresh one
+/// (kept in turn while reuse is on).
+std::string ModelFor(Engine& engine, float draw, ShotModel& model) {
+    if (g_reuseDepth > 0 && g_reusedModel.model && g_reusedModel.draw == draw) {
+        model = *g_reusedModel.model;
+        return {};
+    }
+    if (std::string error = model.Build(engine, draw); !error.empty()) return error;
+    if (g_reuseDepth > 0) {
+        g_reusedModel.model = model;
+        g_reusedModel.draw = draw;
+    }
+    return {};
+}
+
+}  // namespace
+
+ShotModelReuse::ShotModelReuse() {
+    ++g_reuseDepth;
+}
+
+ShotModelReuse::~ShotModelReuse() {
+    // Nothing kept outlives the outermost one: the objects it points into may go.
+    if (--g_reuseDepth == 0) ForgetReusedModel();
+}
+
+namespace {
+
+std::string SolveAimAfresh(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
+    // A copy: the kept model stays on the slowed steps when this one switches to full ones.
     ShotModel model;
-    if (std::string error = model.Build(engine, std::clamp(draw, 0.0f, 1.0f)); !error.empty())
+    if (std::string error = ModelFor(engine, std::clamp(draw, 0.0f, 1.0f), model); !error.empty())
         return error;
     const kit::LookController& look = model.Look();
     float yaw = look.yaw, pitch = look.pitch;
@@ -487,6 +539,23 @@ std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& 
     out = {engine::Clamp(yaw, x.low, x.high), engine::Clamp(pitch, y.low, y.high), 0};
     model.Miss(out.yaw, out.pitch, point, &out.flight);
     return {};
+}
+
+}  // namespace
+
+std::string SolveAim(Engine& engine, const Vec3& point, float draw, LookAngles& out) {
+    ReusedShotModel& kept = g_reusedModel;
+    if (g_reuseDepth > 0 && kept.lastAim && kept.lastPoint == point && kept.lastDraw == draw) {
+        out = *kept.lastAim;
+        return {};
+    }
+    std::string error = SolveAimAfresh(engine, point, draw, out);
+    if (g_reuseDepth > 0 && error.empty()) {
+        kept.lastAim = out;
+        kept.lastPoint = point;
+        kept.lastDraw = draw;
+    }
+    return error;
 }
 
 void AddRigScriptCommands(ScriptRunner& runner, std::shared_ptr<RigPointers> pointers) {

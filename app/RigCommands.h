@@ -85,6 +85,19 @@ engine::Vec3 TargetCentre(const engine::SceneObject& target);
 std::string SolveAim(engine::Engine& engine, const engine::Vec3& point, float draw,
                      LookAngles& out);
 
+/// While one lives, SolveAim builds its model of the shot once per draw and reuses it, and
+/// answers the same point and draw asked twice in a row with the angles it found, until the look
+/// turns (SetLook, ApplyLook): for a caller that solves many aims within one frame while nothing
+/// else moves the view, the bow, the arrow or the scenery between them. Results are the same as
+/// without it.
+class ShotModelReuse {
+public:
+    ShotModelReuse();
+    ~ShotModelReuse();
+    ShotModelReuse(const ShotModelReuse&) = delete;
+    ShotModelReuse& operator=(const ShotModelReuse&) = delete;
+};
+
 /// Adds press, release, tap, look and aim to `runner`; `pointers` is shared by every runner
 /// given the same one (a fresh one when null).
 void AddRigScriptCommands(ScriptRunner& runner, std::shared_ptr<RigPointers> pointers = nullptr);

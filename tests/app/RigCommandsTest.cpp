@@ -234,6 +234,53 @@ TEST_F(RigCommandsTest, AnAimedShotHitsTheTargetsCentre) {
     }
 }
 
+TEST_F(RigCommandsTest, AimsSolvedWithTheModelKeptMatchFreshOnesExactly) {
+    // Near and far targets, two draws, the same aim twice and turns of the view in between: a
+    // kept model or answer that ignored the draw or outlived a turn would be wrong.
+    Open({10, {{"Near", {1.5f, 0, 5}}, {"Far", {6, 0, 30}}}});
+    const Vec3 near = app::TargetCentre(*engine->FindObject("Near"));
+    const Vec3 far = app::TargetCentre(*engine->FindObject("Far"));
+    struct Step {
+        const Vec3* point;
+        float draw;
+        bool turnFirst;  ///< turn the view before this solve
+    };
+    const Step steps[] = {{&far, 1, false},    {&near, 1, false},   {&near, 0.5f, false},
+                          {&far, 1, false},    {&far, 1, true},     {&near, 0.5f, false},
+                          {&near, 0.5f, true}, {&near, 0.5f, false}};
+    auto solveAll = [&](bool keep) {
+        // The same start for both passes: the turns set the view, the start puts it back.
+        EXPECT_EQ(app::SetLook(*engine, 0, 0), "");
+        std::optional<app::ShotModelReuse> reuse;
+        if (keep) reuse.emplace();
+        std::vector<app::LookAngles> out;
+        float turn = 0;
+        for (const Step& s : steps) {
+            if (s.turnFirst) {
+                turn += 7;
+                EXPECT_EQ(app::SetLook(*engine, turn, turn * 0.5f), "");
+            }
+            app::LookAngles angles;
+            EXPECT_EQ(app::SolveAim(*engine, *s.point, s.draw, angles), "");
+            out.push_back(angles);
+        }
+        return out;
+    };
+    // A frame first, so that the view's transforms are settled before either pass.
+    engine->Frame();
+    const std::vector<app::LookAngles> fresh = solveAll(false);
+    const std::vector<app::LookAngles> kept = solveAll(true);
+    ASSERT_EQ(fresh.size(), kept.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "solve " << i);
+        EXPECT_EQ(fresh[i].yaw, kept[i].yaw);
+        EXPECT_EQ(fresh[i].pitch, kept[i].pitch);
+        EXPECT_EQ(fresh[i].flight, kept[i].flight);
+    }
+    // The draws really solve differently: the half draw arcs higher to the same point.
+    EXPECT_GT(fresh[2].pitch, fresh[1].pitch);
+}
+
 TEST_F(RigCommandsTest, CommandErrorsNameTheirLine) {
     struct Case {
         const char* script;

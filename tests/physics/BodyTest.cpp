@@ -193,15 +193,26 @@ TEST_F(PhysicsTest, KinematicBodyReadsZeroVelocityAndStopsFalling) {
 }
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
-    Ground();
-    RigidBody& crate = BodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
-    RigidBody& pusher = BodyBox("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, true);
-    pusher.Object().AddComponent<Mover>().velocity = {2, 0, 0};
-    Frames(100);
-    // The pusher went where code sent it; the crate was shoved ahead of it.
-    EXPECT_NEAR(pusher.GetTransform().Position().x, 1.0f, 1e-3f);
-    EXPECT_EQ(pusher.Velocity(), Vec3(0, 0, 0));
-    EXPECT_GT(crate.GetTransform().Position().x, 1.4f);
+    // Fast, and a creep of a few millimetres a step that reaches the crate only after many steps.
+    struct Case {
+        float speed;  ///< m/s
+        int frames;
+    };
+    for (const Case c : {Case{2, 100}, Case{0.3f, 600}}) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed);
+        TearDown();
+        SetUp();
+        Ground();
+        RigidBody& crate = BodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        RigidBody& pusher = BodyBox("Pusher", {-3, 0.5f, 0}, {1, 1, 1}, true);
+        pusher.Object().AddComponent<Mover>().velocity = {c.speed, 0, 0};
+        Frames(c.frames);
+        // The pusher went where code sent it; the crate was shoved ahead of it.
+        const float end = -3 + c.speed * kStep * static_cast<float>(c.frames);
+        EXPECT_NEAR(pusher.GetTransform().Position().x, end, 1e-3f);
+        EXPECT_EQ(pusher.Velocity(), Vec3(0, 0, 0));
+        EXPECT_GT(crate.GetTransform().Position().x, end + 0.4f);
+    }
 }
 
 TEST_F(PhysicsTest, BodyMadeDynamicAgainStaysWhereItIsAndStartsAtRest) {

@@ -298,3 +298,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SurfaceCase{"Capsule", 2, {0, 0, 0}, {1, 1, 1}},
                       SurfaceCase{"TurnedStretchedCapsule", 2, {60, 0, 25}, {1, 2, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RaysMeetAKinematicBodyCreepingInSmallStepsExactlyWhereItIs) {
+    // Steps far smaller than the body, steps and frames mixed, until it has gone many times its
+    // own size: a broadphase box left behind would hide it, one grown too far would stretch it.
+    RigidBody& limb = BodyBox("Limb", {30, 0, 0}, {0.2f, 0.2f, 0.2f}, true, false);
+    Frames(1);
+    RaycastHit hit;
+    for (int i = 1; i <= 60; ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        const float z = 0.013f * static_cast<float>(i);
+        limb.GetTransform().SetPosition({30, 0, z});
+        if (i % 3 == 0) Frames(1);
+        // Head-on: the near face, 0.1 m short of the centre.
+        ASSERT_TRUE(Physics::Raycast({30, 0, z - 5}, {0, 0, 1}, hit, 10));
+        EXPECT_EQ(hit.rigidbody.Get(), &limb);
+        EXPECT_NEAR(hit.distance, 4.9f, 1e-4f);
+        // Just past the side faces and just short of the far face: nothing there.
+        EXPECT_FALSE(Physics::Raycast({30.11f, 0, z - 5}, {0, 0, 1}, hit, 10));
+        EXPECT_FALSE(Physics::Raycast({29.89f, 0, z - 5}, {0, 0, 1}, hit, 10));
+        EXPECT_FALSE(Physics::Raycast({30, 0, z + 0.11f}, {0, 0, 1}, hit, 10));
+        // From behind, back towards where it has come from: its far face.
+        ASSERT_TRUE(Physics::Raycast({30, 0, z + 3}, {0, 0, -1}, hit, 10));
+        EXPECT_NEAR(hit.distance, 2.9f, 1e-4f);
+    }
+    // A jump far away: found there, and no longer where it was.
+    limb.GetTransform().SetPosition({30, 0, 40});
+    EXPECT_FALSE(Physics::Raycast({30, 0, -5}, {0, 0, 1}, hit, 10));
+    ASSERT_TRUE(Physics::Raycast({30, 0, 35}, {0, 0, 1}, hit, 10));
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-4f);
+}

@@ -85,6 +85,10 @@ struct BodySlot final : TransformWatch {
     float minSolidHalfExtent = 0;                              ///< for continuous collision, metres
     btTransform preStep = btTransform::getIdentity();          ///< pose at the start of the step
     bool activeBefore = false;                                 ///< awake at the start of the step
+    /// A kinematic body's box in the broadphase: its bounds grown by a margin, replaced only
+    /// when the bounds leave it (unset until the first push after it joins the world).
+    bool fatBounds = false;
+    btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
 };
 
 struct JointSlot {

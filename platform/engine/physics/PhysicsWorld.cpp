@@ -403,6 +403,8 @@ void PhysicsWorld::RebuildBody(RigidBody& rb) {
     bt_->world.addRigidBody(s.body.get(), btBroadphaseProxy::DefaultFilter,
                             btBroadphaseProxy::AllFilter);
     s.inWorld = true;
+    // Bullet gave it its exact bounds on the way in.
+    s.fatBounds = false;
     s.syncedVersion = t.Version();
     s.depth = Depth(t);
     orderDirty_ = true;

@@ -38,6 +38,7 @@ namespace engine {
 
 class Collider;
 class RigidBody;
+struct BodySlot;
 class Joint;
 
 class PhysicsWorld : public Subsystem {
@@ -97,6 +98,7 @@ private:
     friend struct ColliderSlot;
     friend struct BodySlot;
     struct Bullet;
+    struct DynamicsWorld;
     struct Filter;
     struct RayCollector;
     struct SweepCollector;
@@ -136,6 +138,7 @@ private:
     void ForgetMoved(RigidBody& rb);
     void ForgetMoved(Collider& c);
     void PushBody(RigidBody& rb);
+    void PlaceKinematicBounds(BodySlot& s);
     void PushCollider(Collider& c);
     void PlaceStatic(Collider& c);
     void PlaceTriggersOf(RigidBody& rb);
@@ -201,6 +204,8 @@ private:
     /// once it has grown).
     std::vector<uint64_t> ignoredPairs_;
     static constexpr size_t kIgnoredPairsRoom = 64;
+    /// How far a kinematic body's broadphase box reaches past its bounds, metres.
+    static constexpr float kKinematicBoundsMargin = 0.3f;
 
     std::vector<PairEntry> current_;  ///< trigger pairs overlapping in this step
     std::vector<uint64_t> previous_;  ///< keys of the last step's pairs, sorted

@@ -18,13 +18,25 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
     }
 };
 
+/// Bullet's world, but the step leaves the bounds of kinematic bodies alone: they move only
+/// when the scene pushes them, and PhysicsWorld::PushBody keeps their broadphase boxes then.
+struct PhysicsWorld::DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isActive() && !o->isKinematicObject()) updateSingleAabb(o);
+        }
+    }
+};
+
 struct PhysicsWorld::Bullet {
     Filter filter;  ///< first, so it outlives the world that calls it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 }  // namespace engine

@@ -164,13 +164,39 @@ void PhysicsWorld::PushBody(RigidBody& rb) {
     if (s.kinematicInWorld) {
         // A target: Bullet derives the velocity from the last pose, so the body pushes.
         s.body->setWorldTransform(com);
+        PlaceKinematicBounds(s);
     } else {
         // Moved by code: there at once, velocity kept.
         s.body->setCenterOfMassTransform(com);
         s.body->activate(true);
+        bt_->world.updateSingleAabb(s.body.get());
     }
-    bt_->world.updateSingleAabb(s.body.get());
     PlaceTriggersOf(rb);
+}
+
+void PhysicsWorld::PlaceKinematicBounds(BodySlot& s) {
+    // Animated limbs move a little every frame, and every new box in the broadphase costs a
+    // walk of its trees for new pairs. A box grown by a margin holds many frames of such motion;
+    // rays and contacts test the exact shapes all the same.
+    btBroadphaseProxy* proxy = s.body->getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 low, high;
+    s.body->getCollisionShape()->getAabb(s.body->getWorldTransform(), low, high);
+    // The contact threshold Bullet puts around every box it computes itself.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    if (s.fatBounds && low.x() >= s.fatMin.x() && low.y() >= s.fatMin.y() &&
+        low.z() >= s.fatMin.z() && high.x() <= s.fatMax.x() && high.y() <= s.fatMax.y() &&
+        high.z() <= s.fatMax.z()) {
+        return;
+    }
+    const btVector3 margin(kKinematicBoundsMargin, kKinematicBoundsMargin, kKinematicBoundsMargin);
+    s.fatMin = low - margin;
+    s.fatMax = high + margin;
+    s.fatBounds = true;
+    bt_->broadphase.setAabb(proxy, s.fatMin, s.fatMax, &bt_->dispatcher);
 }
 
 void PhysicsWorld::PushCollider(Collider& c) {
