@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/render/FrameBuilder.h"
 #include "platform/engine/render/ShadowCache.h"
 
 namespace engine {
@@ -131,7 +132,15 @@ TEST(ShadowCache, TheCacheIsMadeAgainWhenWhatItHoldsChanges) {
          0,
          true,
          {}},
-        {"the light box moves", [](CasterRow&) {}, 0.5f, true, {}},
+        // Made again at once, not after the casters settle again under the new box.
+        {"the light box moves", [](CasterRow&) {}, 0.5f, false, {0, 1, 2}},
+        {"the light box moves and a caster with it",
+         [](CasterRow& t) {
+             t.casters_[2] = t.At(2, {5, 0, 1});
+         },
+         0.5f,
+         false,
+         {0, 1}},
     };
     for (const Case& c : cases) {
         CasterRow t;
@@ -143,6 +152,90 @@ TEST(ShadowCache, TheCacheIsMadeAgainWhenWhatItHoldsChanges) {
         EXPECT_EQ(CasterRow::Sorted(p.cached), c.cached) << c.what;
         EXPECT_EQ(p.cached.size() + p.moving.size(), t.casters_.size()) << c.what;
     }
+}
+
+// A caster that leaves the light box and comes back unchanged as the box moves along is still
+// settled: the box's step takes it into the rebuilt map at once.
+TEST_F(ShadowCacheTest, ACasterBackInTheBoxUnchangedIsCachedAtTheNextStep) {
+    Settle();
+    const std::vector<MeshDraw> all = casters_;
+    casters_.pop_back();
+    ASSERT_TRUE(Frame(0.5f).rebuild);
+    casters_ = all;
+    const ShadowPlan& back = Frame(1.0f);
+    ASSERT_TRUE(back.rebuild);
+    EXPECT_EQ(Sorted(back.cached), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_TRUE(back.moving.empty());
+}
+
+// A camera gliding sideways, a quarter texel a frame, under a slanted sun: its light box holds
+// still for a whole step, then moves by one; the cache is made again on the frame of each step
+// and draws nothing between steps. The box keeps the view covered and its texels their size.
+TEST(ShadowCache, TheLightBoxMovesInStepsAndTheCacheIsMadeAgainOnlyAtEach) {
+    constexpr float kFov = 60, kNear = 0.1f, kDistance = 20, kMargin = 5;
+    const Vec3 sun = glm::normalize(Vec3(0, -1, 0.5f));
+    FrameView view;
+    view.width = 16;
+    view.height = 9;
+    float texel = 0;
+    auto box = [&](float x) {
+        view.position = {x, 2, -10};
+        return FrameBuilder::FitShadowBox(view, kFov, kNear, kDistance, sun, kMap, kMargin, texel);
+    };
+    box(0);
+    const float firstTexel = texel;
+    const float perFrame = texel / 4;
+    const int framesPerStep = FrameBuilder::kShadowBoxStep * 4;
+    const int mapTexels = kMap + FrameBuilder::kShadowBoxStep;
+
+    CasterRow row;
+    for (uint64_t i = 1; i < ShadowCache::kSettleFrames; ++i)
+        row.cache_.Plan(row.casters_, box(0), mapTexels);
+    Mat4 last = box(0);
+    int steps = 0, lastStep = -1;
+    for (int f = 0; f < 3 * framesPerStep; ++f) {
+        const float x = perFrame * static_cast<float>(f);
+        const Mat4 light = box(x);
+        const bool stepped = light != last;
+        const ShadowPlan& p = row.cache_.Plan(row.casters_, light, mapTexels);
+        if (f == 0 || stepped) {
+            ASSERT_TRUE(p.rebuild) << "frame " << f;
+            EXPECT_EQ(CasterRow::Sorted(p.cached), (std::vector<size_t>{0, 1, 2})) << "frame " << f;
+        } else {
+            ASSERT_FALSE(p.rebuild || p.direct) << "frame " << f;
+            EXPECT_TRUE(p.moving.empty() && p.restore.Empty()) << "frame " << f;
+        }
+        if (stepped) {
+            // A whole step of travel between two moves of the box (give or take a frame of
+            // rounding), and the centre moved by exactly one step.
+            if (lastStep >= 0) {
+                EXPECT_NEAR(f - lastStep, framesPerStep, 1) << "frame " << f;
+            }
+            const Vec4 shift = light * Vec4(0, 0, 0, 1) - last * Vec4(0, 0, 0, 1);
+            EXPECT_NEAR(std::abs(shift.x) * mapTexels / 2, FrameBuilder::kShadowBoxStep, 0.01f);
+            ++steps;
+            lastStep = f;
+        }
+        last = light;
+
+        EXPECT_FLOAT_EQ(texel, firstTexel);
+        EXPECT_NEAR(2.0f / light[0][0] / static_cast<float>(mapTexels), firstTexel, 1e-5f);
+        // The near part of the view, corner to corner, stays inside the box.
+        const float h = std::tan(glm::radians(kFov) / 2);
+        for (float d : {kNear, kDistance}) {
+            for (float sx : {-1.0f, 1.0f}) {
+                for (float sy : {-1.0f, 1.0f}) {
+                    const Vec3 corner = view.position + view.forward * d +
+                                        view.right * (sx * d * h * 16 / 9) + view.up * (sy * d * h);
+                    const Vec4 clip = light * Vec4(corner, 1);
+                    EXPECT_LE(std::abs(clip.x), 1.0f) << "frame " << f;
+                    EXPECT_LE(std::abs(clip.y), 1.0f) << "frame " << f;
+                    EXPECT_LE(std::abs(clip.z), 1.0f) << "frame " << f;
+                }
+            }
+        }
+    }
+    EXPECT_GE(steps, 2);
 }
 
 TEST(ShadowCacheFootprint, CoversTheProjectedBoxWithATexelToSpareClampedToTheMap) {

@@ -114,7 +114,7 @@ void FrameBuilder::BuildSun(const RenderRegistry& registry, const FrameTarget& t
     if (!sun.shadows) return;
     const Camera& camera = *target.camera;
     const float distance = std::min(light->shadowDistance, camera.farClip);
-    sun.mapSize = target.shadowMapSize;
+    sun.mapSize = target.shadowMapSize + kShadowBoxStep;
     sun.lightViewProjection =
         FitShadowBox(frame.view, camera.fieldOfView, camera.nearClip, distance, sun.direction,
                      target.shadowMapSize, kShadowCasterMargin, sun.shadowTexel);
@@ -151,12 +151,16 @@ Mat4 FrameBuilder::FitShadowBox(const FrameView& view, float fieldOfView, float 
     const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const Mat4 lightView = glm::lookAtLH(Vec3(0), direction, up);
     texel = 2.0f * radius / static_cast<float>(mapSize);
-    // Snap the box's centre to whole texels in the light's frame, so edges do not crawl.
+    // Snap the box's centre to whole steps in the light's frame, depth included: the box (and
+    // every static caster's depth in it) changes only when the view crosses into another step.
+    // Rounded, the sphere's centre is at most half a step off, which the wider map takes up;
+    // a step being whole texels, the edges stay on the texel grid and do not crawl.
+    const float step = texel * static_cast<float>(kShadowBoxStep);
     Vec3 c = Vec3(lightView * Vec4(centre, 1.0f));
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    const Mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                            c.z - radius - casterMargin, c.z + radius);
+    c = glm::round(c / step) * step;
+    const float half = radius + 0.5f * step;
+    const Mat4 projection = glm::orthoLH_NO(c.x - half, c.x + half, c.y - half, c.y + half,
+                                            c.z - half - casterMargin, c.z + half);
     return projection * lightView;
 }
 

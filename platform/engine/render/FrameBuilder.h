@@ -32,10 +32,18 @@ public:
     /// Fills `frame` (cleared first) from `registry` for `target`.
     void Build(const RenderRegistry& registry, const FrameTarget& target, RenderFrame& frame);
 
+    /// Shadow-map texels the light box's centre moves by, across the sun and along it. Between
+    /// steps the box holds still, so a backend can keep the static casters' depth for as long
+    /// as the camera moves within one step; the map is this many texels wider than the view's
+    /// sphere needs, so the sphere stays covered wherever in the step its centre is.
+    static constexpr int kShadowBoxStep = 64;
+
     /// World to shadow-map clip space for a sun shining along `direction` that covers the
-    /// part of `view` nearer than `distance` metres, snapped to whole texels of a `mapSize`
-    /// map so the shadows hold still while the camera moves. `texel` gets the metres a texel
-    /// spans. `casterMargin` metres towards the sun are added for objects that cast into it.
+    /// part of `view` nearer than `distance` metres at `mapSize` texels across, on a map
+    /// `mapSize + kShadowBoxStep` texels wide. The box's centre snaps to steps of
+    /// `kShadowBoxStep` texels (its edges to whole texels, so shadows hold still while the
+    /// camera moves). `texel` gets the metres a texel spans. `casterMargin` metres towards the
+    /// sun are added for objects that cast into it.
     static Mat4 FitShadowBox(const FrameView& view, float fieldOfView, float nearClip,
                              float distance, const Vec3& direction, int mapSize, float casterMargin,
                              float& texel);

@@ -51,7 +51,6 @@ const ShadowPlan& ShadowCache::Plan(const std::vector<MeshDraw>& casters,
         // A new box moves every caster's shadow: the cache no longer matches anything.
         lightViewProjection_ = lightViewProjection;
         mapSize_ = mapSize;
-        lightStillSince_ = frame_;
         cacheValid_ = false;
     }
     plan_.rebuild = false;
@@ -80,15 +79,21 @@ const ShadowPlan& ShadowCache::Plan(const std::vector<MeshDraw>& casters,
         }
         // A cached caster that is gone leaves its shadow behind in the cached map.
         if (it->second.inCache) cacheValid_ = false;
-        it = tracks_.erase(it);
+        it->second.inCache = false;
+        if (frame_ - it->second.seen > kForgetFrames) {
+            it = tracks_.erase(it);
+        } else {
+            ++it;
+        }
     }
 
     auto settled = [&](const Track& t) {
         // Counting the frame it came to rest in.
-        return frame_ + 1 >= std::max(t.stillSince, lightStillSince_) + kSettleFrames;
+        return frame_ + 1 >= t.stillSince + kSettleFrames;
     };
     bool anySettledOutside = false;
     for (const auto& [source, t] : tracks_) {
+        if (t.seen != frame_) continue;
         if (t.inCache && t.stillSince > cacheBuilt_) cacheValid_ = false;
         if (!t.inCache && settled(t)) anySettledOutside = true;
     }

@@ -2,8 +2,9 @@
 // ShadowCache: decides, frame by frame, which shadow casters a backend keeps in a cached depth
 // map and which it draws again on top. Most of a level stands still: drawing its casters once
 // and copying their depth back costs a fraction of drawing them every frame. A caster joins the
-// cache once it has kept its mesh and transform for a while under the same light box; anything
-// that changes in the cache (a caster moves, goes or the box shifts) makes the cache rebuilt.
+// cache once it has kept its mesh and transform for a while; anything that changes in the cache
+// (a caster moves or goes) makes the cache rebuilt, and so does a new light box: at once, with
+// every settled caster, so that the frames after it under that box reuse the map.
 // CPU only, so the bookkeeping is tested without a GL context.
 
 #include <cstdint>
@@ -39,9 +40,12 @@ struct ShadowPlan {
 
 class ShadowCache {
 public:
-    /// Frames in a row a caster keeps its mesh and transform (under one light box) before it
-    /// is cached, the frame it came to rest in included.
+    /// Frames in a row a caster keeps its mesh and transform before it is cached, the frame it
+    /// came to rest in included.
     static constexpr uint64_t kSettleFrames = 30;
+    /// Frames a caster's record is kept while it is out of the light box: one that comes back
+    /// unchanged as the box moves along is still settled, not new.
+    static constexpr uint64_t kForgetFrames = 600;
 
     /// The plan for `casters` seen through `lightViewProjection` on a `mapSize` map. Call once
     /// per drawn frame; the plan stays valid until the next call.
@@ -70,7 +74,6 @@ private:
     Mat4 lightViewProjection_{0.0f};
     int mapSize_ = 0;
     uint64_t frame_ = 0;
-    uint64_t lightStillSince_ = 0;
     uint64_t cacheBuilt_ = 0;
     size_t cachedCount_ = 0;
     bool cacheValid_ = false;
