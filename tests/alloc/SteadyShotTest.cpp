@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/arrow/ArrowObject.h"
+#include "game/player/FPSPlayer.h"
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Time.h"
