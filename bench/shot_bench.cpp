@@ -1,10 +1,11 @@
 // The shot's costs on the shooting range of the shot's tests (tests/game/arrow/ShotFixture):
 //  - ThousandShots: 1,000 whole shots into a wall (launch, flight, hit, the view's return one
 //    real second later) with the game's log switched off, counting heap allocations after the
-//    first ten shots. With pooled arrows, sequence frames, impact bursts and kept trail
-//    ribbons, a frame without a shot takes nothing (idle_allocs_per_frame); what a shot still
-//    takes (shot_allocs_beyond_idle) is the HUD's arrow count laid out again as it changes.
-//    Bullet's own allocations (malloc, not operator new) are not counted here.
+//    first ten shots. With pooled arrows, sequence frames, impact bursts, kept trail ribbons
+//    and the HUD's arrow count laid out again in the buffers of its last layout, neither a
+//    frame without a shot (idle_allocs_per_frame) nor a shot (shot_allocs_beyond_idle) takes
+//    anything. Bullet's, HarfBuzz's and ICU's own allocations (malloc, not operator new) are
+//    not counted here.
 //  - ArrowsInFlight/N: the cost of one frame with N arrows in flight (each casts its look-ahead
 //    and hit rays), against a frame with none.
 

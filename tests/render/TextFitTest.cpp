@@ -339,5 +339,98 @@ TEST(FitTextTest, WithoutABoxTheTextStaysAsItIs) {
     EXPECT_EQ(fitted.layout.lines.size(), 1u);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Kept buffers: a fitter or a prepared text used again shows only the new text
+
+void ExpectSameLayout(const TextLayout& kept, const TextLayout& fresh) {
+    EXPECT_FLOAT_EQ(kept.width, fresh.width);
+    EXPECT_FLOAT_EQ(kept.height, fresh.height);
+    EXPECT_FLOAT_EQ(kept.ascent, fresh.ascent);
+    EXPECT_FLOAT_EQ(kept.lineHeight, fresh.lineHeight);
+    EXPECT_EQ(kept.missingGlyphs, fresh.missingGlyphs);
+    EXPECT_EQ(kept.forcedBreaks, fresh.forcedBreaks);
+    EXPECT_EQ(kept.ellipsised, fresh.ellipsised);
+    ASSERT_EQ(kept.lines.size(), fresh.lines.size());
+    for (size_t i = 0; i < kept.lines.size(); ++i) {
+        const TextLine& a = kept.lines[i];
+        const TextLine& b = fresh.lines[i];
+        EXPECT_EQ(a.begin, b.begin) << "line " << i;
+        EXPECT_EQ(a.end, b.end) << "line " << i;
+        EXPECT_FLOAT_EQ(a.x, b.x) << "line " << i;
+        EXPECT_FLOAT_EQ(a.baseline, b.baseline) << "line " << i;
+        EXPECT_FLOAT_EQ(a.width, b.width) << "line " << i;
+        ASSERT_EQ(a.glyphs.size(), b.glyphs.size()) << "line " << i;
+        for (size_t k = 0; k < a.glyphs.size(); ++k) {
+            EXPECT_EQ(a.glyphs[k].face, b.glyphs[k].face);
+            EXPECT_EQ(a.glyphs[k].glyph, b.glyphs[k].glyph);
+            EXPECT_EQ(a.glyphs[k].cluster, b.glyphs[k].cluster);
+            EXPECT_FLOAT_EQ(a.glyphs[k].x, b.glyphs[k].x);
+            EXPECT_FLOAT_EQ(a.glyphs[k].y, b.glyphs[k].y);
+        }
+    }
+}
+
+struct RefitCase {
+    const char* text;
+    float width;
+    float height;
+    bool wrap;
+};
+
+// Each case leaves the buffers in a state the next must not show: more lines than the next
+// has, an ellipsis, paragraphs, a shrunk size, no text at all.
+const RefitCase kRefits[] = {
+    {"If you enjoy the game, please take a moment to rate it. Thank you!", 200, 40, true},
+    {"25", 100, 40, false},
+    {"One\nTwo\nThree", 300, 200, false},
+    {"Extraordinarily", 60, 30, false},
+    {"", 100, 40, false},
+    {"Paramètres de la difficulté", 120, 80, false},
+    {"9", 100, 40, false},
+    {"สีม่วงเป็นสีที่สวยงามมาก", 80, 60, true},
+    {"24", 100, 40, false},
+};
+
+TEST(KeptBuffersTest, AFitterUsedAgainFitsLikeAFreshOne) {
+    TextShaper shaper(FontLibrary::Shared(), TextShaper::kDefaultCacheCapacity, true);
+    TextFitter fitter;
+    for (const RefitCase& c : kRefits) {
+        SCOPED_TRACE(c.text);
+        FitOptions options;
+        options.pixelSize = 24;
+        options.minPixelSize = 12;
+        options.maxWidth = c.width;
+        options.maxHeight = c.height;
+        options.wrap = c.wrap;
+        options.align = TextAlign::Center;
+        options.language = "th";
+        const FittedText& kept = fitter.Fit(shaper, c.text, options);
+        const FittedText fresh = FitText(shaper, c.text, options);
+        EXPECT_FLOAT_EQ(kept.pixelSize, fresh.pixelSize);
+        EXPECT_EQ(kept.shrunk, fresh.shrunk);
+        EXPECT_EQ(kept.wrapped, fresh.wrapped);
+        ExpectSameLayout(kept.layout, fresh.layout);
+    }
+}
+
+TEST(KeptBuffersTest, APreparedTextUsedAgainLaysOutLikeAFreshOne) {
+    TextShaper shaper(FontLibrary::Shared());
+    PreparedText prepared;
+    TextLayout kept;
+    for (const RefitCase& c : kRefits) {
+        SCOPED_TRACE(c.text);
+        LayoutOptions options;
+        options.pixelSize = 20;
+        options.maxWidth = c.width;
+        options.wrap = c.wrap;
+        options.align = TextAlign::Right;
+        options.maxLines = 2;
+        options.ellipsis = true;
+        prepared.Prepare(shaper, c.text, FontStyle::Regular, {});
+        prepared.Layout(options, kept);
+        ExpectSameLayout(kept, LayoutText(shaper, c.text, options));
+    }
+}
+
 }  // namespace
 }  // namespace engine

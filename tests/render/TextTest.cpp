@@ -477,6 +477,47 @@ TEST_F(ShapeCacheTest, DropsTheLeastRecentlyUsedText) {
     }
 }
 
+TEST_F(ShapeCacheTest, KeepingOnlyRepeatedTextsKeepsATextOnItsSecondShaping) {
+    TextShaper shaper(fonts_, TextShaper::kDefaultCacheCapacity, true);
+    TextShaper plain(fonts_, 0);
+    struct Step {
+        const char* text;
+        bool hit;
+        size_t entries;  // after the step
+    };
+    // A counter's numbers pass once each and stay out; a caption shaped again goes in.
+    const Step steps[] = {{"Play", false, 0}, {"41", false, 0},  {"Play", false, 1},
+                          {"40", false, 1},   {"Play", true, 1}, {"39", false, 1},
+                          {"40", false, 2},   {"40", true, 2}};
+    ShapedText out;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        const size_t hits = shaper.CacheStats().hits;
+        shaper.Shape(step.text, kSize, FontStyle::Regular, out);
+        EXPECT_EQ(shaper.CacheStats().hits, hits + (step.hit ? 1 : 0));
+        EXPECT_EQ(shaper.CacheStats().entries, step.entries);
+        // Shaped into the same buffers each time: only this text's glyphs.
+        ExpectSameGlyphs(out, plain.Shape(step.text, kSize, FontStyle::Regular));
+    }
+    shaper.ClearCache();
+    shaper.Shape("Play", kSize, FontStyle::Regular);
+    EXPECT_EQ(shaper.CacheStats().entries, 0u) << "clearing forgets the texts seen once too";
+}
+
+TEST_F(ShapeCacheTest, AFullCacheTakesANewTextInTheLeastRecentEntry) {
+    TextShaper shaper(fonts_, 2);
+    TextShaper plain(fonts_, 0);
+    // Long, then short, then a script of another face: the reused entry holds only the new one.
+    for (const char* text :
+         {"A long caption of many words", "Hi", "日本語", "Hi", "ภาษาไทย", "Go"}) {
+        SCOPED_TRACE(text);
+        shaper.Shape(text, kSize, FontStyle::Regular);
+        ExpectSameGlyphs(shaper.Shape(text, kSize, FontStyle::Regular),
+                         plain.Shape(text, kSize, FontStyle::Regular));
+        EXPECT_LE(shaper.CacheStats().entries, 2u);
+    }
+}
+
 TEST_F(ShapeCacheTest, ZeroCapacityShapesEveryTime) {
     TextShaper shaper(fonts_, 0);
     const ShapedText first = shaper.Shape("日本語", kSize, FontStyle::Regular);

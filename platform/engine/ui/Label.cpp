@@ -97,8 +97,9 @@ void Label::EnsureLaidOut(const TextContext& context, const Rect& rect) {
         options.align = Horizontal(alignment);
         options.wrap = wrap;
         options.language = language;
-        FittedText fitted = FitText(context.shaper, text, options);
-        textLayout_ = std::move(fitted.layout);
+        const FittedText& fitted = fitter_.Fit(context.shaper, text, options);
+        // Assigned, not moved: the label's lines keep their buffers for the next layout.
+        textLayout_ = fitted.layout;
         laidPixelSize_ = fitted.pixelSize;
     } else {
         LayoutOptions options;
@@ -108,7 +109,8 @@ void Label::EnsureLaidOut(const TextContext& context, const Rect& rect) {
         options.align = Horizontal(alignment);
         options.wrap = wrap;
         options.language = language;
-        textLayout_ = LayoutText(context.shaper, text, options);
+        prepared_.Prepare(context.shaper, text, style, language);
+        prepared_.Layout(options, textLayout_);
         laidPixelSize_ = pixelSize;
     }
     ++context.stats.textLayouts;

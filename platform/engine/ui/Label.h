@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/render/text/TextFit.h"
 #include "platform/engine/render/text/TextLayout.h"
 #include "platform/engine/ui/Widget.h"
 
@@ -103,6 +104,10 @@ private:
     void PlaceGlyphs(const TextContext& text);
     void RelabelIfStale();
 
+    // Kept between layouts with their buffers: a label whose text changes (a counter) lays
+    // it out again without allocating.
+    TextFitter fitter_;
+    PreparedText prepared_;
     TextLayout textLayout_;
     LayoutKey laidKey_;
     std::string laidText_;

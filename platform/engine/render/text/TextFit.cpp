@@ -17,10 +17,17 @@ constexpr float kShrinkMargin = 0.999f;
 }  // namespace
 
 FittedText FitText(TextShaper& shaper, std::string_view utf8, const FitOptions& options) {
-    const PreparedText prepared(shaper, utf8, options.style, options.language, options.breaker);
+    TextFitter fitter;
+    return fitter.Fit(shaper, utf8, options);
+}
+
+const FittedText& TextFitter::Fit(TextShaper& shaper, std::string_view utf8,
+                                  const FitOptions& options) {
+    prepared_.Prepare(shaper, utf8, options.style, options.language, options.breaker);
+    const PreparedText& prepared = prepared_;
     const float wanted = options.pixelSize;
     const float floor = std::clamp(options.minPixelSize, std::min(0.5f, wanted), wanted);
-    const auto layoutAt = [&](float size, bool wrap, int maxLines = 0) {
+    const auto layoutAt = [&](float size, bool wrap, TextLayout& into, int maxLines = 0) {
         LayoutOptions o;
         o.pixelSize = size;
         o.style = options.style;
@@ -31,22 +38,24 @@ FittedText FitText(TextShaper& shaper, std::string_view utf8, const FitOptions& 
         o.breakWords = false;
         o.maxLines = maxLines;
         o.ellipsis = maxLines > 0 || options.maxWidth > 0;
-        return prepared.Layout(o);
+        prepared.Layout(o, into);
     };
     const auto fits = [&](const TextLayout& l) {
         return !l.ellipsised && l.forcedBreaks == 0 && l.width <= options.maxWidth + kFitSlack &&
                (options.maxHeight <= 0 || l.height <= options.maxHeight + kFitSlack);
     };
 
-    FittedText out;
+    FittedText& out = fitted_;
     out.pixelSize = wanted;
+    out.shrunk = false;
+    out.wrapped = false;
     if (options.maxWidth <= 0) {
         LayoutOptions o;
         o.pixelSize = wanted;
         o.style = options.style;
         o.align = options.align;
         o.language = options.language;
-        out.layout = prepared.Layout(o);
+        prepared.Layout(o, out.layout);
         return out;
     }
     // 1. As it is; an overlong line is measured whole, not cut, so that step 2 knows its width.
@@ -58,7 +67,7 @@ FittedText FitText(TextShaper& shaper, std::string_view utf8, const FitOptions& 
     whole.wrap = options.wrap;
     whole.language = options.language;
     whole.breakWords = false;
-    out.layout = prepared.Layout(whole);
+    prepared.Layout(whole, out.layout);
     if (fits(out.layout)) return out;
     out.shrunk = true;
     // Line metrics scale with the size: from the first layout, per pixel of em.
@@ -71,9 +80,9 @@ FittedText FitText(TextShaper& shaper, std::string_view utf8, const FitOptions& 
         if (options.maxHeight > 0) ratio = std::min(ratio, options.maxHeight / out.layout.height);
         const float size = wanted * std::min(ratio, 1.0f) * kShrinkMargin;
         if (size >= floor) {
-            TextLayout line = layoutAt(size, false);
-            if (fits(line)) {
-                out.layout = std::move(line);
+            layoutAt(size, false, tried_);
+            if (fits(tried_)) {
+                std::swap(out.layout, tried_);
                 out.pixelSize = size;
                 return out;
             }
@@ -85,29 +94,30 @@ FittedText FitText(TextShaper& shaper, std::string_view utf8, const FitOptions& 
         options.wrap ||
         (options.maxHeight > 0 && (blockPerPixel + linePerPixel) * floor <= options.maxHeight);
     if (roomForLines) {
-        TextLayout low = layoutAt(floor, true);
+        TextLayout& low = best_;
+        layoutAt(floor, true, low);
         if (fits(low)) {
             float lo = floor, hi = wanted;
             if (!options.wrap) {
-                TextLayout top = layoutAt(wanted, true);
-                if (fits(top)) {
+                layoutAt(wanted, true, tried_);
+                if (fits(tried_)) {
                     lo = hi = wanted;
-                    low = std::move(top);
+                    std::swap(low, tried_);
                 }
             }
             for (int step = 0; step < kMaxSearchSteps && hi - lo > kSizeResolution; ++step) {
                 const float mid = 0.5f * (lo + hi);
-                TextLayout tried = layoutAt(mid, true);
-                if (fits(tried)) {
+                layoutAt(mid, true, tried_);
+                if (fits(tried_)) {
                     lo = mid;
-                    low = std::move(tried);
+                    std::swap(low, tried_);
                 } else {
                     hi = mid;
                 }
             }
             out.shrunk = lo < wanted;
             out.wrapped = !options.wrap && low.lines.size() > 1;
-            out.layout = std::move(low);
+            std::swap(out.layout, low);
             out.pixelSize = lo;
             return out;
         }
@@ -120,7 +130,7 @@ FittedText FitText(TextShaper& shaper, std::string_view utf8, const FitOptions& 
         lines = 1 + std::max(0, static_cast<int>(extra + 1e-4f));
         if (!roomForLines) lines = 1;
     }
-    out.layout = layoutAt(floor, lines != 1, lines);
+    layoutAt(floor, lines != 1, out.layout, lines);
     out.pixelSize = floor;
     out.wrapped = !options.wrap && out.layout.lines.size() > 1;
     return out;

@@ -43,4 +43,20 @@ struct FittedText {
 /// of sizes it tries. Safe from any thread the shaper is.
 FittedText FitText(TextShaper& shaper, std::string_view utf8, const FitOptions& options);
 
+/// FitText for a text fitted again and again (a label whose text changes): keeps the buffers
+/// of each fit for the next, so a fit like the last one allocates nothing. One thread at a time.
+class TextFitter {
+public:
+    /// Fits `utf8` as FitText does; the result stays until the next Fit.
+    const FittedText& Fit(TextShaper& shaper, std::string_view utf8, const FitOptions& options);
+    /// The last fit's result.
+    const FittedText& Fitted() const { return fitted_; }
+
+private:
+    PreparedText prepared_;
+    FittedText fitted_;
+    // Layouts tried while searching, swapped with the result's so that none is freed.
+    TextLayout tried_, best_;
+};
+
 }  // namespace engine

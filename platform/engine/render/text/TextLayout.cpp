@@ -16,23 +16,14 @@ bool IsHangingSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
-/// Glyphs [first, last) of a paragraph that make one line.
-struct LineSpan {
-    size_t first = 0;
-    size_t last = 0;
-};
-
-/// Pen positions and cluster starts of a shaped paragraph, for breaking it (em units).
+/// Pen positions and cluster starts of a shaped paragraph, for breaking it (em units). `Span`
+/// is glyphs [first, last) of the paragraph that make one line.
+template <typename Span>
 class ParagraphBreaker {
 public:
     ParagraphBreaker(const ShapedText& shaped, const std::vector<uint8_t>& breakable,
-                     const std::vector<uint8_t>& hanging)
-        : glyphs_(shaped.glyphs),
-          breakable_(breakable),
-          hanging_(hanging),
-          pen_(glyphs_.size() + 1, 0.0f) {
-        for (size_t k = 0; k < glyphs_.size(); ++k) pen_[k + 1] = pen_[k] + glyphs_[k].advance;
-    }
+                     const std::vector<uint8_t>& hanging, const std::vector<float>& pen)
+        : glyphs_(shaped.glyphs), breakable_(breakable), hanging_(hanging), pen_(pen) {}
 
     bool ClusterStart(size_t k) const {
         return k == 0 || glyphs_[k].cluster != glyphs_[k - 1].cluster;
@@ -41,7 +32,7 @@ public:
     float Pen(size_t k) const { return pen_[k]; }
 
     /// Advance width of glyphs [first, last) without the spaces hanging at the end.
-    float Width(LineSpan span) const {
+    float Width(Span span) const {
         size_t end = span.last;
         while (end > span.first && Hanging(end - 1)) --end;
         return end > span.first ? pen_[end] - pen_[span.first] : 0.0f;
@@ -49,9 +40,8 @@ public:
 
     /// Greedy wrapping: each line takes as much as fits, breaking at the last opportunity.
     /// `slack` is the rounding allowance in the same units as maxWidth.
-    std::vector<LineSpan> Wrap(float maxWidth, float slack, bool breakWords,
-                               int& forcedBreaks) const {
-        std::vector<LineSpan> spans;
+    void Wrap(float maxWidth, float slack, bool breakWords, int& forcedBreaks,
+              std::vector<Span>& spans) const {
         for (size_t first = 0; first < glyphs_.size();) {
             bool forced = false;
             const size_t last = LineEnd(first, maxWidth + slack, breakWords, forced);
@@ -59,7 +49,6 @@ public:
             spans.push_back({first, last});
             first = last;
         }
-        return spans;
     }
 
 private:
@@ -102,7 +91,7 @@ private:
     const std::vector<ShapedGlyph>& glyphs_;
     const std::vector<uint8_t>& breakable_;
     const std::vector<uint8_t>& hanging_;
-    std::vector<float> pen_;
+    const std::vector<float>& pen_;
 };
 
 float AlignedLeft(TextAlign align, float boxWidth, float lineWidth) {
@@ -144,33 +133,34 @@ ShapedGlyph Scaled(ShapedGlyph glyph, float scale, float shiftEm, uint32_t clust
 
 }  // namespace
 
-/// A line of one paragraph before it is placed, and whether it ends in an ellipsis.
-struct PreparedText::PendingLine {
-    size_t paragraph = 0;
-    LineSpan span;
-    bool cut = false;
-};
-
 PreparedText::PreparedText(TextShaper& shaper, std::string_view utf8, FontStyle style,
-                           std::string_view language, LineBreaker* breaker)
-    : shaper_(shaper), text_(utf8), style_(style) {
+                           std::string_view language, LineBreaker* breaker) {
+    Prepare(shaper, utf8, style, language, breaker);
+}
+
+void PreparedText::Prepare(TextShaper& shaper, std::string_view utf8, FontStyle style,
+                           std::string_view language, LineBreaker* breaker) {
+    shaper_ = &shaper;
+    text_.assign(utf8);
+    style_ = style;
+    paragraphCount_ = 0;
     LineBreaker& lines = breaker ? *breaker : SharedLineBreaker();
-    std::vector<uint32_t> breaks;
     const std::string_view text = text_;
     for (size_t start = 0;;) {
         const size_t newline = text.find('\n', start);
         size_t stop = newline == std::string_view::npos ? text.size() : newline;
         if (stop > start && text[stop - 1] == '\r') --stop;
         const std::string_view body = text.substr(start, stop - start);
-        Paragraph p;
+        if (paragraphCount_ == paragraphs_.size()) paragraphs_.emplace_back();
+        Paragraph& p = paragraphs_[paragraphCount_++];
         p.offset = static_cast<uint32_t>(start);
         p.size = static_cast<uint32_t>(body.size());
-        p.em = shaper.Shape(body, 1.0f, style);
+        shaper.Shape(body, 1.0f, style, p.em);
         p.breakable.assign(body.size() + 1, 0);
         p.hanging.assign(body.size() + 1, 0);
-        breaks.clear();
-        lines.FindBreaks(body, language, breaks);
-        for (uint32_t at : breaks) {
+        breaks_.clear();
+        lines.FindBreaks(body, language, breaks_);
+        for (uint32_t at : breaks_) {
             if (at < body.size()) p.breakable[at] = 1;
         }
         for (size_t at = 0; at < body.size();) {
@@ -178,59 +168,72 @@ PreparedText::PreparedText(TextShaper& shaper, std::string_view utf8, FontStyle 
             if (IsHangingSpace(c.code)) p.hanging[at] = 1;
             at += c.size;
         }
-        paragraphs_.push_back(std::move(p));
+        p.pen.assign(p.em.glyphs.size() + 1, 0.0f);
+        for (size_t k = 0; k < p.em.glyphs.size(); ++k) {
+            p.pen[k + 1] = p.pen[k] + p.em.glyphs[k].advance;
+        }
         if (newline == std::string_view::npos) break;
         start = newline + 1;
     }
 }
 
 TextLayout PreparedText::Layout(const LayoutOptions& options) const {
-    assert(options.pixelSize > 0 && "text pixel size must be positive (an unset label size?)");
-    const float scale = options.pixelSize;
     TextLayout layout;
-    std::vector<PendingLine> pending;
+    Layout(options, layout);
+    return layout;
+}
+
+void PreparedText::Layout(const LayoutOptions& options, TextLayout& layout) const {
+    assert(options.pixelSize > 0 && "text pixel size must be positive (an unset label size?)");
+    assert(shaper_ && "a text must be prepared before it is laid out");
+    const float scale = options.pixelSize;
+    layout.width = layout.height = layout.ascent = layout.descent = layout.lineHeight = 0;
+    layout.missingGlyphs = layout.forcedBreaks = 0;
+    layout.ellipsised = false;
+    std::vector<PendingLine>& pending = pending_;
+    pending.clear();
     const bool wrapping = options.wrap && options.maxWidth > 0;
-    for (size_t i = 0; i < paragraphs_.size(); ++i) {
+    for (size_t i = 0; i < paragraphCount_; ++i) {
         const Paragraph& p = paragraphs_[i];
         layout.ascent = std::max(layout.ascent, p.em.ascent * scale);
         layout.descent = std::max(layout.descent, p.em.descent * scale);
         layout.lineHeight = std::max(layout.lineHeight, p.em.lineHeight * scale);
         layout.missingGlyphs += p.em.missingGlyphs;
-        const ParagraphBreaker breaker(p.em, p.breakable, p.hanging);
-        std::vector<LineSpan> spans;
+        const ParagraphBreaker<LineSpan> breaker(p.em, p.breakable, p.hanging, p.pen);
+        spans_.clear();
         if (wrapping) {
-            spans = breaker.Wrap(options.maxWidth / scale, kWidthSlack / scale, options.breakWords,
-                                 layout.forcedBreaks);
+            breaker.Wrap(options.maxWidth / scale, kWidthSlack / scale, options.breakWords,
+                         layout.forcedBreaks, spans_);
         }
-        if (spans.empty()) spans.push_back({0, p.em.glyphs.size()});
-        for (const LineSpan& span : spans) pending.push_back({i, span, false});
+        if (spans_.empty()) spans_.push_back({0, p.em.glyphs.size()});
+        for (const LineSpan& span : spans_) pending.push_back({i, span, false});
     }
     if (options.maxLines > 0 && pending.size() > static_cast<size_t>(options.maxLines)) {
         pending.resize(static_cast<size_t>(options.maxLines));
         layout.ellipsised = true;
         if (options.ellipsis) pending.back().cut = true;
     }
-    for (const PendingLine& line : pending) {
+    layout.lines.resize(pending.size());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const PendingLine& line = pending[i];
         const Paragraph& p = paragraphs_[line.paragraph];
         bool cut = line.cut;
-        layout.lines.push_back(
-            CutLine(p, line, scale, options.ellipsis ? options.maxWidth : 0, cut));
+        CutLine(p, line, scale, options.ellipsis ? options.maxWidth : 0, cut, layout.lines[i]);
         if (cut) layout.ellipsised = true;
     }
     PlaceLines(layout, options);
-    return layout;
 }
 
 /// The glyphs of one line at `scale`. A line marked `cut`, or wider than `maxWidth` (> 0), is
 /// cut at the last cluster boundary that leaves room for an ellipsis, and ends in one; `cut`
 /// tells whether it was.
-TextLine PreparedText::CutLine(const Paragraph& p, const PendingLine& pending, float scale,
-                               float maxWidth, bool& cut) const {
-    const ParagraphBreaker breaker(p.em, p.breakable, p.hanging);
+void PreparedText::CutLine(const Paragraph& p, const PendingLine& pending, float scale,
+                           float maxWidth, bool& cut, TextLine& line) const {
+    const ParagraphBreaker<LineSpan> breaker(p.em, p.breakable, p.hanging, p.pen);
     const std::vector<ShapedGlyph>& glyphs = p.em.glyphs;
     const auto byteAt = [&](size_t k) { return k < glyphs.size() ? glyphs[k].cluster : p.size; };
     const LineSpan span = pending.span;
-    TextLine line;
+    line.glyphs.clear();
     // The first line starts at the paragraph's start even when it begins with a character
     // HarfBuzz removed (a zero-width space), so the lines cover the whole text.
     line.begin = p.offset + (span.first == 0 ? 0 : byteAt(span.first));
@@ -242,12 +245,13 @@ TextLine PreparedText::CutLine(const Paragraph& p, const PendingLine& pending, f
         for (size_t k = span.first; k < span.last; ++k) {
             line.glyphs.push_back(Scaled(glyphs[k], scale, start, p.offset));
         }
-        return line;
+        return;
     }
     // The longest head of the line that fits with the ellipsis after it (without a width,
     // the whole line: maxLines cut what follows it).
     const float room = maxWidth > 0 ? maxWidth / scale : 1e30f;
-    const float ellipsisWidth = shaper_.Shape(kEllipsis, 1.0f, style_).width;
+    shaper_->Shape(kEllipsis, 1.0f, style_, headShaped_);
+    const float ellipsisWidth = headShaped_.width;
     size_t end = span.last;
     while (end > span.first) {
         size_t trimmed = end;
@@ -261,19 +265,18 @@ TextLine PreparedText::CutLine(const Paragraph& p, const PendingLine& pending, f
     }
     const uint32_t headBegin = span.first == 0 ? 0 : byteAt(span.first);
     const uint32_t headEnd = end > span.first ? byteAt(end) : headBegin;
-    const std::string head =
-        std::string(std::string_view(text_).substr(p.offset + headBegin, headEnd - headBegin)) +
-        std::string(kEllipsis);
+    head_.assign(std::string_view(text_).substr(p.offset + headBegin, headEnd - headBegin));
+    head_.append(kEllipsis);
     // Shaped alone: the head's last cluster may join differently with "…" than with the text
     // it stood before.
-    const ShapedText shaped = shaper_.Shape(head, scale, style_);
+    shaper_->Shape(head_, scale, style_, headShaped_);
+    const ShapedText& shaped = headShaped_;
     for (ShapedGlyph glyph : shaped.glyphs) {
         glyph.cluster = std::min(glyph.cluster, headEnd - headBegin) + p.offset + headBegin;
         line.glyphs.push_back(glyph);
     }
     line.end = p.offset + headEnd;
     line.width = shaped.width;
-    return line;
 }
 
 TextLayout LayoutText(TextShaper& shaper, std::string_view utf8, const LayoutOptions& options) {

@@ -73,14 +73,25 @@ struct TextLayout {
 
 /// A text shaped and its line break opportunities found once, to lay out at many sizes and
 /// widths (fitting a label into its box tries a few). Holds a copy of the text; uses the
-/// shaper again only for an ellipsis. Safe from any thread the shaper is.
+/// shaper again only for an ellipsis. Safe from any thread the shaper is, one thread at a time
+/// per PreparedText. Preparing another text and laying out into a kept TextLayout reuse the
+/// buffers of the last time, so a label relaid out with a text of the same shape allocates
+/// nothing.
 class PreparedText {
 public:
+    /// Nothing prepared yet: Prepare before Layout.
+    PreparedText() = default;
     PreparedText(TextShaper& shaper, std::string_view utf8, FontStyle style,
+                 std::string_view language, LineBreaker* breaker = nullptr);
+
+    /// Shapes `utf8` and finds its breaks, in place of the text prepared before.
+    void Prepare(TextShaper& shaper, std::string_view utf8, FontStyle style,
                  std::string_view language, LineBreaker* breaker = nullptr);
 
     /// Lays the text out; the options' style, language and breaker are the prepared ones.
     TextLayout Layout(const LayoutOptions& options) const;
+    /// The same into `out`, reusing its lines' buffers.
+    void Layout(const LayoutOptions& options, TextLayout& out) const;
 
 private:
     struct Paragraph {
@@ -89,16 +100,36 @@ private:
         ShapedText em;        ///< shaped at 1 pixel per em
         /// By byte offset in the paragraph: 1 where a line may begin, 1 at hanging spaces.
         std::vector<uint8_t> breakable, hanging;
+        /// Pen position before each glyph, and after the last, em.
+        std::vector<float> pen;
     };
-    struct PendingLine;
+    /// Glyphs [first, last) of a paragraph that make one line.
+    struct LineSpan {
+        size_t first = 0;
+        size_t last = 0;
+    };
+    /// A line of one paragraph before it is placed, and whether it ends in an ellipsis.
+    struct PendingLine {
+        size_t paragraph = 0;
+        LineSpan span;
+        bool cut = false;
+    };
 
-    TextLine CutLine(const Paragraph& p, const PendingLine& line, float scale, float maxWidth,
-                     bool& cut) const;
+    void CutLine(const Paragraph& p, const PendingLine& line, float scale, float maxWidth,
+                 bool& cut, TextLine& out) const;
 
-    TextShaper& shaper_;
+    TextShaper* shaper_ = nullptr;
     std::string text_;
-    FontStyle style_;
+    FontStyle style_ = FontStyle::Regular;
+    /// The first paragraphCount_ are the text's; those after keep their buffers for later.
     std::vector<Paragraph> paragraphs_;
+    size_t paragraphCount_ = 0;
+    std::vector<uint32_t> breaks_;
+    // Kept between layouts: what one layout works in.
+    mutable std::vector<PendingLine> pending_;
+    mutable std::vector<LineSpan> spans_;
+    mutable std::string head_;
+    mutable ShapedText headShaped_;
 };
 
 /// Lays `utf8` out with `shaper`. Lines align within maxWidth when it is set, otherwise within

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <iterator>
 
 #include "platform/engine/render/text/Utf8.h"
 
@@ -17,11 +18,13 @@ struct DecodedText {
     std::vector<uint8_t> malformed;  ///< 1 where the bytes were not UTF-8 (code is U+FFFD)
 };
 
-DecodedText Decode(std::string_view utf8) {
-    DecodedText text;
-    text.codes.reserve(utf8.size());
-    text.offsets.reserve(utf8.size() + 1);
-    text.malformed.reserve(utf8.size());
+// Texts a shaper remembers as seen once, for keepOnlyRepeated.
+constexpr size_t kSeenSlots = 4096;
+
+void Decode(std::string_view utf8, DecodedText& text) {
+    text.codes.clear();
+    text.offsets.clear();
+    text.malformed.clear();
     for (size_t at = 0; at < utf8.size();) {
         const Utf8Char c = DecodeUtf8(utf8, at);
         // Lines are the layout's business; a stray control character shows as a space.
@@ -32,7 +35,6 @@ DecodedText Decode(std::string_view utf8) {
         at += c.size;
     }
     text.offsets.push_back(static_cast<uint32_t>(utf8.size()));
-    return text;
 }
 
 /// Unicode's default-ignorable characters (joiners, variation selectors, bidi marks...): never
@@ -69,8 +71,9 @@ bool StaysInRun(const FontLibrary& fonts, const Run& run, hb_codepoint_t code, h
     return IsWeakScript(script) && fonts.Face(run.face).GlyphFor(code) != 0;
 }
 
-Itemised Itemise(const FontLibrary& fonts, FontStyle style, const DecodedText& text) {
-    Itemised out;
+void Itemise(const FontLibrary& fonts, FontStyle style, const DecodedText& text, Itemised& out) {
+    out.runs.clear();
+    out.uncovered = 0;
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     const int primary = fonts.Chain(style).front();
     for (uint32_t i = 0; i < text.codes.size(); ++i) {
@@ -96,7 +99,6 @@ Itemised Itemise(const FontLibrary& fonts, FontStyle style, const DecodedText& t
         }
         out.runs.push_back({i, i + 1, face, IsWeakScript(script) ? HB_SCRIPT_COMMON : script});
     }
-    return out;
 }
 
 void TakeFaceMetrics(ShapedText& shaped, const FontFace& face, float& lineGap) {
@@ -105,8 +107,14 @@ void TakeFaceMetrics(ShapedText& shaped, const FontFace& face, float& lineGap) {
     lineGap = std::max(lineGap, face.lineGap);
 }
 
-ShapedText Scaled(const ShapedText& em, float pixelSize) {
-    ShapedText shaped = em;
+void Scale(const ShapedText& em, float pixelSize, ShapedText& shaped) {
+    // Assigned member by member, so `shaped` keeps its glyph buffer.
+    shaped.glyphs.assign(em.glyphs.begin(), em.glyphs.end());
+    shaped.width = em.width;
+    shaped.ascent = em.ascent;
+    shaped.descent = em.descent;
+    shaped.lineHeight = em.lineHeight;
+    shaped.missingGlyphs = em.missingGlyphs;
     for (ShapedGlyph& glyph : shaped.glyphs) {
         glyph.x *= pixelSize;
         glyph.y *= pixelSize;
@@ -116,7 +124,6 @@ ShapedText Scaled(const ShapedText& em, float pixelSize) {
     shaped.ascent *= pixelSize;
     shaped.descent *= pixelSize;
     shaped.lineHeight *= pixelSize;
-    return shaped;
 }
 
 /// Shapes one run into `shaped`, starting at pen position `pen` (em); returns the new pen.
@@ -160,26 +167,47 @@ int CountDrawable(const DecodedText& text) {
 
 }  // namespace
 
+/// What shaping one text needs besides HarfBuzz's buffer, kept between texts.
+struct TextShaper::Scratch {
+    DecodedText decoded;
+    Itemised items;
+};
+
 size_t TextShaper::KeyHash::operator()(const KeyView& key) const {
     return std::hash<std::string_view>{}(key.text) * 31 + static_cast<size_t>(key.style);
 }
 
-TextShaper::TextShaper(const FontLibrary& fonts, size_t cacheCapacity)
-    : fonts_(fonts), capacity_(cacheCapacity), buffer_(hb_buffer_create()) {}
+TextShaper::TextShaper(const FontLibrary& fonts, size_t cacheCapacity, bool keepOnlyRepeated)
+    : fonts_(fonts),
+      capacity_(cacheCapacity),
+      keepOnlyRepeated_(keepOnlyRepeated),
+      buffer_(hb_buffer_create()),
+      scratch_(std::make_unique<Scratch>()) {
+    if (keepOnlyRepeated_) seen_.assign(kSeenSlots, 0);
+    // Buckets for a full cache up front, so that filling it never rehashes.
+    index_.reserve(capacity_);
+}
 
 TextShaper::~TextShaper() {
     hb_buffer_destroy(buffer_);
 }
 
 TextShaper& TextShaper::Shared() {
-    static TextShaper shaper(FontLibrary::Shared());
+    static TextShaper shaper(FontLibrary::Shared(), kDefaultCacheCapacity, true);
     return shaper;
 }
 
 ShapedText TextShaper::Shape(std::string_view utf8, float pixelSize, FontStyle style) {
     assert(pixelSize > 0 && "text pixel size must be positive (an unset label size?)");
+    ShapedText shaped;
+    Shape(utf8, pixelSize, style, shaped);
+    return shaped;
+}
+
+void TextShaper::Shape(std::string_view utf8, float pixelSize, FontStyle style, ShapedText& out) {
+    assert(pixelSize > 0 && "text pixel size must be positive (an unset label size?)");
     std::lock_guard lock(mutex_);
-    return Scaled(ShapeInEm(utf8, style), pixelSize);
+    Scale(ShapeInEm(utf8, style), pixelSize, out);
 }
 
 ShapeCacheStats TextShaper::CacheStats() const {
@@ -193,13 +221,27 @@ void TextShaper::ClearCache() {
     std::lock_guard lock(mutex_);
     index_.clear();
     recent_.clear();
+    std::fill(seen_.begin(), seen_.end(), 0);
+}
+
+bool TextShaper::Admits(const KeyView& key) {
+    if (!keepOnlyRepeated_) return true;
+    // Never 0, which marks an empty slot.
+    const size_t hash = KeyHash{}(key) | 1;
+    size_t& slot = seen_[hash % seen_.size()];
+    if (slot == hash) {
+        slot = 0;
+        return true;
+    }
+    slot = hash;
+    return false;
 }
 
 /// The text at a size of one pixel, from the cache when it has it. Runs under the lock.
 const ShapedText& TextShaper::ShapeInEm(std::string_view utf8, FontStyle style) {
     if (capacity_ == 0) {
         ++stats_.misses;
-        uncached_ = RunHarfBuzz(utf8, style);
+        RunHarfBuzz(utf8, style, uncached_);
         return uncached_;
     }
     if (auto found = index_.find(KeyView{style, utf8}); found != index_.end()) {
@@ -208,24 +250,38 @@ const ShapedText& TextShaper::ShapeInEm(std::string_view utf8, FontStyle style) 
         return found->second->shaped;
     }
     ++stats_.misses;
-    if (recent_.size() >= capacity_) {
-        index_.erase(KeyView{recent_.back().style, recent_.back().text});
-        recent_.pop_back();
+    if (!Admits(KeyView{style, utf8})) {
+        RunHarfBuzz(utf8, style, uncached_);
+        return uncached_;
     }
-    recent_.push_front(CacheEntry{style, std::string(utf8), RunHarfBuzz(utf8, style)});
+    if (recent_.size() >= capacity_) {
+        // The least recent entry is reused, buffers and all.
+        index_.erase(KeyView{recent_.back().style, recent_.back().text});
+        recent_.splice(recent_.begin(), recent_, std::prev(recent_.end()));
+    } else {
+        recent_.emplace_front();
+    }
+    CacheEntry& entry = recent_.front();
+    entry.style = style;
+    entry.text.assign(utf8);
+    RunHarfBuzz(utf8, style, entry.shaped);
     // The key views the string inside the list node, which never moves.
-    index_.emplace(KeyView{style, recent_.front().text}, recent_.begin());
-    return recent_.front().shaped;
+    index_.emplace(KeyView{style, entry.text}, recent_.begin());
+    return entry.shaped;
 }
 
-ShapedText TextShaper::RunHarfBuzz(std::string_view utf8, FontStyle style) {
-    ShapedText shaped;
-    const DecodedText text = Decode(utf8);
+void TextShaper::RunHarfBuzz(std::string_view utf8, FontStyle style, ShapedText& shaped) {
+    shaped.glyphs.clear();
+    shaped.width = shaped.ascent = shaped.descent = shaped.lineHeight = 0;
+    shaped.missingGlyphs = 0;
+    DecodedText& text = scratch_->decoded;
+    Decode(utf8, text);
     if (fonts_.Chain(style).empty()) {
         shaped.missingGlyphs = CountDrawable(text);
-        return shaped;
+        return;
     }
-    const Itemised items = Itemise(fonts_, style, text);
+    Itemised& items = scratch_->items;
+    Itemise(fonts_, style, text, items);
     shaped.missingGlyphs = items.uncovered + static_cast<int>(std::count(text.malformed.begin(),
                                                                          text.malformed.end(), 1));
     float lineGap = 0;
@@ -238,7 +294,6 @@ ShapedText TextShaper::RunHarfBuzz(std::string_view utf8, FontStyle style) {
     }
     shaped.width = pen;
     shaped.lineHeight = shaped.ascent + shaped.descent + lineGap;
-    return shaped;
 }
 
 }  // namespace engine

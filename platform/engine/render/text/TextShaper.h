@@ -9,10 +9,14 @@
 // Runs are laid out one after another, left to right (no bidirectional reordering).
 //
 // Shaping works in font units and scales linearly, so results are cached by (text, style) and
-// serve every size: a label is re-shaped only when its text or style changes.
+// serve every size: a label is re-shaped only when its text or style changes. The interface's
+// shaper keeps only texts shaped more than once: a counter's passing numbers are shaped once
+// each and would otherwise push the interface's own texts out. A text that is not kept is
+// shaped in buffers the shaper keeps, so shaping into a kept ShapedText allocates nothing.
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -61,7 +65,9 @@ public:
 
     /// Shapes with `fonts`, which must outlive the shaper. Holds at most `cacheCapacity` texts,
     /// dropping the least recently used; 0 turns caching off.
-    explicit TextShaper(const FontLibrary& fonts, size_t cacheCapacity = kDefaultCacheCapacity);
+    /// With `keepOnlyRepeated`, a text enters the cache on its second shaping, not its first.
+    explicit TextShaper(const FontLibrary& fonts, size_t cacheCapacity = kDefaultCacheCapacity,
+                        bool keepOnlyRepeated = false);
     ~TextShaper();
     TextShaper(const TextShaper&) = delete;
     TextShaper& operator=(const TextShaper&) = delete;
@@ -73,6 +79,9 @@ public:
     /// other control characters show as spaces; LayoutText handles lines. Safe to call from
     /// any thread.
     ShapedText Shape(std::string_view utf8, float pixelSize, FontStyle style);
+    /// The same into `out`, whose buffers are reused: allocates nothing once they are large
+    /// enough and the text is cached or not kept.
+    void Shape(std::string_view utf8, float pixelSize, FontStyle style, ShapedText& out);
 
     /// The library whose face indices the glyphs carry.
     const FontLibrary& Fonts() const { return fonts_; }
@@ -96,13 +105,21 @@ private:
         size_t operator()(const KeyView& key) const;
     };
 
+    struct Scratch;
+
     const ShapedText& ShapeInEm(std::string_view utf8, FontStyle style);
-    ShapedText RunHarfBuzz(std::string_view utf8, FontStyle style);
+    void RunHarfBuzz(std::string_view utf8, FontStyle style, ShapedText& out);
+    /// Whether a missed text goes into the cache (notes it as seen when it does not).
+    bool Admits(const KeyView& key);
 
     const FontLibrary& fonts_;
     size_t capacity_;
     mutable std::mutex mutex_;
+    bool keepOnlyRepeated_ = false;
     hb_buffer_t* buffer_ = nullptr;
+    std::unique_ptr<Scratch> scratch_;
+    /// Hashes of texts shaped once and not kept, by slot (0: none); a collision forgets one.
+    std::vector<size_t> seen_;
     std::list<CacheEntry> recent_;  ///< most recently used first
     std::unordered_map<KeyView, std::list<CacheEntry>::iterator, KeyHash> index_;
     ShapedText uncached_;
