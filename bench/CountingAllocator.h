@@ -1,6 +1,7 @@
 #pragma once
-// A benchmark binary that links CountingAllocator.cpp counts every operator new of the process
-// (the standard library's containers and strings included; malloc called directly is not).
+// A binary that links CountingAllocator.cpp (the benchmarks, and the tests that steady work
+// allocates nothing) counts every operator new of the process (the standard library's containers
+// and strings included; malloc called directly is not). Counting is all it does.
 
 #include <cstdint>
 

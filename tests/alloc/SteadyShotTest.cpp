@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
+#include "bench/CountingAllocator.h"
 #include "game/arrow/ArrowObject.h"
 #include "game/player/FPSPlayer.h"
 #include "kit/weapons/Weapon.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/ui/UiSystem.h"
-#include "tests/alloc/CountingNew.h"
 #include "tests/game/arrow/ShotFixture.h"
 
 namespace game::shottest {
@@ -45,19 +45,19 @@ TEST(SteadyShot, AllocatesNoMoreThanTheSameFramesWithoutAShot) {
     const UiSystem& ui = range.engine->Service<UiSystem>();
     const long layoutsBefore = ui.Stats().textLayouts;
     const uint64_t framesBefore = Time::Frame();
-    const uint64_t before = alloctest::Allocations();
+    const uint64_t before = bench::Allocations();
     constexpr int kShots = 20;
     for (int i = 0; i < kShots; ++i) ASSERT_TRUE(WholeShot(range)) << "shot " << i;
-    const uint64_t shotAllocations = alloctest::Allocations() - before;
+    const uint64_t shotAllocations = bench::Allocations() - before;
     const uint64_t frames = Time::Frame() - framesBefore;
     // Each shot takes an arrow off the count, so the HUD laid its label out again.
     EXPECT_GE(ui.Stats().textLayouts - layoutsBefore, kShots);
 
     // Whatever the same number of frames allocates with no shot (the engine's own, if ever)
     // is not the shot's.
-    const uint64_t idleBefore = alloctest::Allocations();
+    const uint64_t idleBefore = bench::Allocations();
     range.Frames(static_cast<int>(frames));
-    const uint64_t idleAllocations = alloctest::Allocations() - idleBefore;
+    const uint64_t idleAllocations = bench::Allocations() - idleBefore;
     Log::SetEnabled(true);
     EXPECT_LE(shotAllocations, idleAllocations)
         << kShots << " shots over " << frames << " frames allocated " << shotAllocations

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/CountingAllocator.h"
 #include "platform/engine/render/text/FontLibrary.h"
 #include "platform/engine/render/text/TextFit.h"
 #include "platform/engine/render/text/TextShaper.h"
-#include "tests/alloc/CountingNew.h"
 
 namespace engine {
 namespace {
@@ -51,10 +51,10 @@ TEST_P(CounterRelayoutTest, ANewNumberAllocatesNothing) {
         return layout.width;
     };
     for (int n = 99; n > 90; --n) relayout(n);
-    const uint64_t before = alloctest::Allocations();
+    const uint64_t before = bench::Allocations();
     float widths = 0;
     for (int n = 90; n > 10; --n) widths += relayout(n);
-    EXPECT_EQ(alloctest::Allocations() - before, 0u);
+    EXPECT_EQ(bench::Allocations() - before, 0u);
     EXPECT_GT(widths, 0) << "the numbers were laid out";
 }
 
